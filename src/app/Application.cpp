@@ -8,10 +8,17 @@ namespace {
 
 constexpr const char* kUnknownErrorMessage = "Unknown error";
 
+// The executable's file name as text.
+std::string executableName() {
+    const std::string path = platform::executablePath();
+    return platform::pathToAnsi(
+        std::string_view(path).substr(platform::directoryPart(path).size()));
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), title_(applicationTitle(platform::executablePath())) {
+    : QApplication(argc, argv), title_(applicationTitle(executableName())) {
     setApplicationName(displayText(title_));
 }
 

@@ -13,9 +13,9 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-// The title for an executable path: the file name, cut before its first full stop, every
-// character after the first lower-cased. Bytes in the ANSI code page.
-std::string applicationTitle(const std::string& executablePath);
+// The title for the executable's file name (without its directory, in the ANSI code page): the
+// name cut before its first full stop, every character after the first lower-cased.
+std::string applicationTitle(const std::string& executableName);
 
 // The error box's text for a message: a full stop appended when the message is not empty and
 // the first byte of its last character is above 0x2E.

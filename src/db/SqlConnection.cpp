@@ -7,6 +7,7 @@
 #include "db/ErrorMessages.h"
 #include "db/ParamValues.h"
 #include "db/Text.h"
+#include "platform/Platform.h"
 
 namespace db {
 
@@ -63,7 +64,8 @@ void SqlConnection::execute(const std::string& sql) { run(sql); }
 void SqlConnection::loadParams() {
     std::optional<Params> entry = readConfigSection(connectionFile_, connectionName);
     if (!entry)
-        throw DatabaseError("Driver/Connection Registry File '" + connectionFile_ + "' not found");
+        throw DatabaseError("Driver/Connection Registry File '" +
+                            platform::pathToAnsi(connectionFile_) + "' not found");
     params = std::move(*entry);
 }
 

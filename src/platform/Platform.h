@@ -37,18 +37,26 @@ std::optional<std::string> readFileBytes(const std::string& path);
 // Cuts the first line off text, whichever of CR LF, LF or CR ends it, and returns it without
 // its line end.
 std::string_view takeLine(std::string_view& text);
-// A file's text in the ANSI code page: one that starts with the UTF-8 mark is read as UTF-8.
+// A file's text in the ANSI code page: one that starts with the UTF-8 mark is read as UTF-8, one
+// that starts with the UTF-16 little-endian mark (FF FE) as UTF-16 little-endian.
 std::string ansiFileText(std::string_view fileBytes);
 
-// --- Executable path -----------------------------------------------------------------------
+// --- Paths ---------------------------------------------------------------------------------
+// A path is the file system's bytes (UTF-8 on Linux, the ANSI code page on Windows): files are
+// opened with those bytes, and a path enters the program's text only through pathToAnsi.
 
-// The full path of the running executable, as bytes; empty when the system cannot tell.
+// The full path of the running executable; empty when the system cannot tell.
 std::string executablePath();
-// path up to and including its last separator ('/', '\' or ':'), double-byte aware; empty
-// when it has none.
+// path up to and including its last separator, as the system cuts its paths; empty when it
+// has none.
 std::string directoryPart(std::string_view path);
 // The executable's directory, ending in its separator.
 std::string executableDirectory();
+// A path as text in the ANSI code page, to show it; a character the code page lacks becomes '?'.
+std::string pathToAnsi(std::string_view path);
+// A path in the ANSI code page up to and including its last '\' or ':', double-byte aware (the
+// trail byte of 許, B3 5C, is no separator); empty when it has none. The Windows build's cut.
+std::string directoryPartAnsi(std::string_view ansiPath);
 
 // --- Profile (INI) files -------------------------------------------------------------------
 

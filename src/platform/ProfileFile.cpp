@@ -2,7 +2,9 @@
 // blanks around lines, names and values are dropped; a line that starts with ';' is a comment
 // (a ';' later in a line is part of the value); names match without regard to ASCII case; only
 // the first section of a name and the first key of a name in it count; one pair of matching
-// quotes around a value is removed. A file that starts with the UTF-8 mark is read as UTF-8.
+// quotes around a value is removed. A file that starts with the UTF-8 mark is read as UTF-8, one
+// that starts with the UTF-16 little-endian mark as UTF-16 (Notepad's "Unicode"); the big-endian
+// mark is not recognised, as Windows 10 and later do not.
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +19,8 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 std::string_view trimmedRight(std::string_view text) {
     const std::size_t end = text.find_last_not_of(kBlanks);
@@ -77,6 +81,46 @@ std::string truncated(std::string_view text, std::size_t maxBytes) {
     return std::string(text.substr(0, end));
 }
 
+void appendUtf8(char32_t character, std::string& utf8) {
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (character < 0x80) {
+        utf8 += byte(character);
+    } else if (character < 0x800) {
+        utf8 += byte(0xC0 | character >> 6);
+        utf8 += byte(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        utf8 += byte(0xE0 | character >> 12);
+        utf8 += byte(0x80 | (character >> 6 & 0x3F));
+        utf8 += byte(0x80 | (character & 0x3F));
+    } else {
+        utf8 += byte(0xF0 | character >> 18);
+        utf8 += byte(0x80 | (character >> 12 & 0x3F));
+        utf8 += byte(0x80 | (character >> 6 & 0x3F));
+        utf8 += byte(0x80 | (character & 0x3F));
+    }
+}
+
+// UTF-16 little-endian to UTF-8; a lone surrogate becomes U+FFFD, an odd last byte is dropped.
+std::string utf16LittleEndianToUtf8(std::string_view bytes) {
+    const auto unitAt = [bytes](std::size_t offset) {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                     static_cast<unsigned char>(bytes[offset + 1]) << 8);
+    };
+    const auto isHigh = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    std::string utf8;
+    for (std::size_t offset = 0; offset + 1 < bytes.size(); offset += 2) {
+        const char16_t unit = unitAt(offset);
+        char32_t character = isHigh(unit) || isLow(unit) ? kReplacementCharacter : unit;
+        if (isHigh(unit) && offset + 3 < bytes.size() && isLow(unitAt(offset + 2))) {
+            character = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(offset + 2) - 0xDC00);
+            offset += 2;
+        }
+        appendUtf8(character, utf8);
+    }
+    return utf8;
+}
+
 }  // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path) {
@@ -96,8 +140,11 @@ std::string_view takeLine(std::string_view& text) {
 }
 
 std::string ansiFileText(std::string_view fileBytes) {
-    if (!fileBytes.starts_with(kUtf8Mark)) return std::string(fileBytes);
-    return utf8ToAnsi(fileBytes.substr(kUtf8Mark.size()));
+    if (fileBytes.starts_with(kUtf8Mark)) return utf8ToAnsi(fileBytes.substr(kUtf8Mark.size()));
+    if (fileBytes.starts_with(kUtf16LittleEndianMark)) {
+        return utf8ToAnsi(utf16LittleEndianToUtf8(fileBytes.substr(kUtf16LittleEndianMark.size())));
+    }
+    return std::string(fileBytes);
 }
 
 std::string profileStringFromBytes(std::string_view fileBytes, std::string_view section,

@@ -8,35 +8,34 @@
 namespace {
 
 struct TitleCase {
-    const char* name;
-    std::string path;
+    const char* testName;
+    std::string name;
     std::string title;
 };
 
-void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.testName; }
 
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitle, IsTheFileNameBeforeItsFirstFullStopLowerCasedAfterTheFirstCharacter) {
-    EXPECT_EQ(applicationTitle(GetParam().path), GetParam().title);
+    EXPECT_EQ(applicationTitle(GetParam().name), GetParam().title);
 }
 
-// "\xB3\x5C" is "許" (trail byte '\'), "\xA4\x41" is "乙" (trail byte 'A').
+// File names in Big5: "\xB3\x5C" is "許" (trail byte '\'), "\xA4\x41" is "乙" (trail byte 'A'),
+// "\xBD\x54\xBB\x7B" is "確認".
 INSTANTIATE_TEST_SUITE_P(
-    Paths, ApplicationTitle,
-    testing::Values(
-        TitleCase{"WindowsExe", "C:\\Bills\\BillTool.exe", "Billtool"},
-        TitleCase{"FirstFullStopCuts", "C:\\Bills\\check.old.exe", "check"},
-        TitleCase{"FirstCharacterKept", "/opt/Check.old.exe", "Check"},
-        TitleCase{"NoExtension", "/opt/bills/salsendcheck", "salsendcheck"},
-        TitleCase{"AllCapitals", "/opt/SALSENDCHECK", "Salsendcheck"},
-        TitleCase{"DriveColon", "C:BILL.EXE", "Bill"}, TitleCase{"NoDirectory", "Tool.exe", "Tool"},
-        TitleCase{"DirectoryFullStopsIgnored", "/opt/v1.2/Tool", "Tool"},
-        TitleCase{"TrailByteBackslashInName", "C:\\\xB3\x5CTOOL.exe", "\xB3\x5Ctool"},
-        TitleCase{"TrailByteLetterKept", "/opt/X\xA4\x41Y.exe", "X\xA4\x41y"},
-        TitleCase{"DoubleByteFirstCharacter", "/opt/\xA4\x41\xA4\x41Z", "\xA4\x41\xA4\x41z"},
-        TitleCase{"StartsWithFullStop", "/opt/.hidden", ""}, TitleCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Names, ApplicationTitle,
+    testing::Values(TitleCase{"WindowsExe", "BillTool.exe", "Billtool"},
+                    TitleCase{"FirstFullStopCuts", "check.old.exe", "check"},
+                    TitleCase{"FirstCharacterKept", "Check.old.exe", "Check"},
+                    TitleCase{"NoExtension", "salsendcheck", "salsendcheck"},
+                    TitleCase{"AllCapitals", "SALSENDCHECK", "Salsendcheck"},
+                    TitleCase{"ChineseName", "\xBD\x54\xBB\x7BTool.bin", "\xBD\x54\xBB\x7Btool"},
+                    TitleCase{"TrailByteBackslash", "\xB3\x5CTOOL.exe", "\xB3\x5Ctool"},
+                    TitleCase{"TrailByteLetterKept", "X\xA4\x41Y.exe", "X\xA4\x41y"},
+                    TitleCase{"DoubleByteFirstCharacter", "\xA4\x41\xA4\x41Z", "\xA4\x41\xA4\x41z"},
+                    TitleCase{"StartsWithFullStop", ".hidden", ""}, TitleCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.testName); });
 
 TEST(ApplicationName, IsTheTitleOfThisProgram) {
     EXPECT_EQ(QCoreApplication::applicationName(), "app_tests");

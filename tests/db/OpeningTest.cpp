@@ -272,9 +272,10 @@ TEST_F(OpeningTest, OpensAgainAfterClosingReadingTheEntryAgain) {
 TEST_F(OpeningTest, WithoutSettingNamesTheConnectionFileBesideTheExecutable) {
     unsetenv("DBX_CONNECTION_REGISTRY_FILE");
     connection.setConnectionFile(db::connectionFilePath());
-    EXPECT_EQ(failureOf([&] { connection.open(); }), "Driver/Connection Registry File '" +
-                                                         platform::executableDirectory() +
-                                                         "dbxconnections.ini' not found");
+    EXPECT_EQ(failureOf([&] { connection.open(); }),
+              "Driver/Connection Registry File '" +
+                  platform::pathToAnsi(platform::executableDirectory()) +
+                  "dbxconnections.ini' not found");
     EXPECT_TRUE(takeDriverCalls().empty());
 }
 TEST(ConnectionLifetime, DisconnectsWhenDestroyed) {

@@ -1,4 +1,4 @@
-// The cutting of paths: the directory part and the application title, over any path.
+// The cutting of paths: both directory parts and the application title, over any path.
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isSeparator(char byte) { return byte == '/' || byte == '\\' || byte == ':'; }
+bool isAnsiSeparator(char byte) { return byte == '\\' || byte == ':'; }
 bool isUpper(char byte) { return byte >= 'A' && byte <= 'Z'; }
 char lower(char byte) { return isUpper(byte) ? static_cast<char>(byte - 'A' + 'a') : byte; }
 
@@ -22,14 +22,22 @@ void forEachCharacter(std::string_view text, Check check) {
     }
 }
 
-void checkDirectory(std::string_view path, std::string_view directory) {
+// The code page 950 cut: after the last '\' or ':' that is a character of its own.
+void checkAnsiDirectory(std::string_view path, std::string_view directory) {
     FUZZ_CHECK(path.starts_with(directory));
     bool lastIsSeparator = directory.empty();
     forEachCharacter(path, [&](std::size_t offset, std::size_t length) {
         if (offset + 1 == directory.size()) lastIsSeparator = length == 1;
-        if (offset >= directory.size()) FUZZ_CHECK(length == 2 || !isSeparator(path[offset]));
+        if (offset >= directory.size()) FUZZ_CHECK(length == 2 || !isAnsiSeparator(path[offset]));
     });
-    FUZZ_CHECK(lastIsSeparator && (directory.empty() || isSeparator(directory.back())));
+    FUZZ_CHECK(lastIsSeparator && (directory.empty() || isAnsiSeparator(directory.back())));
+}
+
+// The file system's cut: after the last '/', byte by byte.
+void checkDirectory(std::string_view path, std::string_view directory) {
+    FUZZ_CHECK(path.starts_with(directory));
+    FUZZ_CHECK(directory.empty() || directory.back() == '/');
+    FUZZ_CHECK(path.substr(directory.size()).find('/') == std::string_view::npos);
 }
 
 // The title is the name up to its first full stop, lower-cased after its first character.
@@ -50,8 +58,10 @@ void checkTitle(std::string_view name, std::string_view title) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path(reinterpret_cast<const char*>(data), size);
-    const std::string directory = platform::directoryPart(path);
-    checkDirectory(path, directory);
-    checkTitle(std::string_view(path).substr(directory.size()), applicationTitle(path));
+    checkDirectory(path, platform::directoryPart(path));
+    const std::string directory = platform::directoryPartAnsi(path);
+    checkAnsiDirectory(path, directory);
+    const std::string name = path.substr(directory.size());
+    checkTitle(name, applicationTitle(name));
     return 0;
 }

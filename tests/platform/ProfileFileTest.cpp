@@ -34,6 +34,17 @@ TEST_P(ReadProfileString, ReturnsWhatTheWindowsProfileServiceReturns) {
         row.expected);
 }
 
+// The bytes of text in UTF-16, little-endian unless told, behind the byte-order mark.
+std::string utf16(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 ProfileCase userId(const char* name, std::optional<std::string> file, std::string expected) {
     return {name, std::move(file), "privite", "userid", std::move(expected)};
 }
@@ -78,7 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
         userId("Big5ValueUnchanged", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\xBB\x5C\r\n",
                "\xB3\x5C\xA5\x5C\xBB\x5C"),
         userId("Utf8FileReadAsUtf8", "\xEF\xBB\xBF[privite]\r\nuserid=\xE8\xA8\xB1\r\n",
-               "\xB3\x5C")),
+               "\xB3\x5C"),
+        // Notepad's "Unicode".
+        userId("Utf16FileReadAsBig5", utf16(u"[privite]\r\nuserid=王小明許\r\n"),
+               "\xA4\xFD\xA4\x70\xA9\xFA\xB3\x5C"),
+        userId("Utf16NoLineEndAtTheEnd", utf16(u"[PRIVITE]\r\n UserID = \"A1\""), "A1"),
+        userId("Utf16OddByteCountDropsTheLastByte", utf16(u"[privite]\r\nuserid=A1") + "B", "A1"),
+        userId("Utf16NoBig5FormBecomesQuestionMark", utf16(u"[privite]\r\nuserid=a说😀b"), "a??b"),
+        userId("Utf16LoneSurrogateBecomesQuestionMark",
+               utf16(u"[privite]\r\nuserid=a") + std::string("\x00\xD8", 2) + utf16(u"b").substr(2),
+               "a?b"),
+        userId("Utf16MarkOnly", "\xFF\xFE", "default"),
+        // Windows 10 and later read such a file as ANSI bytes, where no section matches.
+        userId("Utf16BigEndianNotRecognised", utf16(u"[privite]\r\nuserid=A1\r\n", true),
+               "default")),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "\xA4\x5D" (也) has ']' as its trail byte, "\xA4\x41" (乙) and "\xA4\x61" (兀) differ only
