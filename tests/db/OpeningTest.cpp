@@ -278,6 +278,14 @@ TEST_F(OpeningTest, WithoutSettingNamesTheConnectionFileBesideTheExecutable) {
                   "dbxconnections.ini' not found");
     EXPECT_TRUE(takeDriverCalls().empty());
 }
+// The path is opened as UTF-8 and shown in Big5: "\xBE\x50\xB3\x66\xB3\xE6" is "銷貨單".
+TEST_F(OpeningTest, NamesAMissingConnectionFileInAChineseFolderInBig5) {
+    connection.setConnectionFile(dir.path() + "/銷貨單/dbxconnections.ini");
+    EXPECT_EQ(failureOf([&] { connection.open(); }),
+              "Driver/Connection Registry File '" + dir.path() +
+                  "/\xBE\x50\xB3\x66\xB3\xE6/dbxconnections.ini' not found");
+}
+
 TEST(ConnectionLifetime, DisconnectsWhenDestroyed) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("dbxdrivers.ini"), kTestDriverEntry);
