@@ -10,6 +10,7 @@ packages=(
   fonts-arphic-uming
   xvfb xdotool x11-utils libx11-dev imagemagick
   clang libclang-rt-14-dev valgrind
+  librsvg2-bin icoutils desktop-file-utils
 )
 
 missing=()
