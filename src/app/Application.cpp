@@ -2,6 +2,7 @@
 
 #include "app/DisplayText.h"
 #include "app/ErrorBox.h"
+#include "appicon/ApplicationIcon.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::string executableName() {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv), title_(applicationTitle(executableName())) {
     setApplicationName(displayText(title_));
+    setWindowIcon(applicationIcon());
 }
 
 void Application::runHandler(const std::function<void()>& handler) {
