@@ -149,11 +149,7 @@ void TFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCh
 void TFormSalSendCheck::wireDatabaseComponents() {
     SQLConnection1.params = db::carriedParams();
     SQLConnection1.setConnectionFile(db::connectionFilePath());
-    SQLDataSet1.sqlConnection = &SQLConnection1;
     SQLDataSet1.maxBlobSize = -1;
-    DataSetProvider1.dataSet = &SQLDataSet1;
-    ClientDataSet1.provider = &DataSetProvider1;
-    SQLQuery1.sqlConnection = &SQLConnection1;
 }
 
 void TFormSalSendCheck::FormCreate() {

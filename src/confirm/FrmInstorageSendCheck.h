@@ -40,10 +40,10 @@ public:
 
     // Declared in creation order; destroyed in reverse, the connection last.
     db::SqlConnection SQLConnection1{"SQLConnection1"};
-    db::SqlDataSet SQLDataSet1;
-    db::DataSetProvider DataSetProvider1;
-    db::ClientDataSet ClientDataSet1;
-    db::SqlQuery SQLQuery1;
+    db::SqlDataSet SQLDataSet1{SQLConnection1};
+    db::DataSetProvider DataSetProvider1{SQLDataSet1};
+    db::ClientDataSet ClientDataSet1{DataSetProvider1};
+    db::SqlQuery SQLQuery1{SQLConnection1};
 
     void FormCreate();
     void SpeedButton1Click();

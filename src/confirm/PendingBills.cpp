@@ -10,7 +10,8 @@ void TFormSalSendCheck::listPendingBills(const std::string& userId) {
     if (rows.empty()) return;
     std::vector<std::string> ids;
     ids.reserve(rows.size());
-    for (const dbx::Row& row : rows) ids.push_back(row.empty() ? std::string() : row[0].value_or(""));
+    for (const db::Row& row : rows)
+        ids.push_back(row.empty() ? std::string() : row[0].value_or(""));
     CheckListBox1->clear();
     CheckListBox1->addItems(std::move(ids));
 }

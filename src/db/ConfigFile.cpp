@@ -1,6 +1,6 @@
-#include "db/ConfigFile.h"
+#include "ConfigFile.h"
 
-#include "db/Text.h"
+#include "Text.h"
 #include "platform/Platform.h"
 
 namespace db {

@@ -1,9 +1,9 @@
-#include "db/ConnectionOptions.h"
+#include "ConnectionOptions.h"
 
 #include <vector>
 
-#include "db/ParamValues.h"
-#include "db/Text.h"
+#include "ParamValues.h"
+#include "Text.h"
 
 namespace db {
 namespace {

@@ -1,35 +1,23 @@
 #include "db/DataSets.h"
 
-#include "db/Text.h"
+#include "Text.h"
 
 namespace db {
-namespace {
 
-SqlConnection& connectionOf(SqlConnection* connection, const char* component) {
-    if (!connection) throw DatabaseError(std::string(component) + ": missing SQLConnection");
-    return *connection;
-}
-
-}  // namespace
-
-Rows SqlDataSet::readAll() {
-    return connectionOf(sqlConnection, "SqlDataSet").query(std::string(trimmedLeft(commandText)));
-}
+Rows SqlDataSet::readAll() { return connection_.query(std::string(trimmedLeft(commandText))); }
 
 Rows DataSetProvider::getRecords(const std::string& commandText) {
-    if (!dataSet) throw DatabaseError("DataSetProvider: missing DataSet");
-    if (allowCommandText) dataSet->commandText = commandText;
+    if (allowCommandText) dataSet_.commandText = commandText;
     try {
-        return dataSet->readAll();
+        return dataSet_.readAll();
     } catch (const DatabaseError& error) {
-        throw DatabaseError(trimProviderMessage(error.what()));
+        throw DatabaseError(trimProviderMessage(error.what()), error.serverCodes());
     }
 }
 
 void ClientDataSet::open() {
     if (active_) return;
-    if (!provider) throw DatabaseError("ClientDataSet: missing provider");
-    rows_ = provider->getRecords(commandText);
+    rows_ = provider_.getRecords(commandText);
     active_ = true;
 }
 
@@ -41,7 +29,7 @@ void ClientDataSet::close() {
 void SqlQuery::execSql() {
     std::string text;
     for (const std::string& line : sql) text += line + "\r\n";
-    connectionOf(sqlConnection, "SqlQuery").execute(text);
+    connection_.execute(text);
 }
 
 // A Big5 trail byte is never a full stop or at most 0x20, so dropping single bytes from the

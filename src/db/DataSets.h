@@ -1,38 +1,49 @@
 #pragma once
 // The datasets of the window: SQLDataSet1 reads rows for DataSetProvider1, which hands them to
-// ClientDataSet1 in one packet; SQLQuery1 runs statements without rows.
+// ClientDataSet1 in one packet; SQLQuery1 runs statements without rows. Each is wired to the
+// one before it when it is made.
 
 #include <string>
 #include <vector>
 
+#include "db/Rows.h"
 #include "db/SqlConnection.h"
 
 namespace db {
 
 class SqlDataSet {
 public:
-    SqlConnection* sqlConnection = nullptr;
+    explicit SqlDataSet(SqlConnection& connection) : connection_(connection) {}
+
     std::string commandText;
     int maxBlobSize = -1;  // carried as the window sets it; only this value is supported
 
-    // Runs commandText, without its leading blanks, on the connection (opening it when needed)
-    // and reads every row.
+    // Runs the query commandText, without its leading blanks, on the connection (opening it
+    // when needed) and reads every row.
     Rows readAll();
+
+private:
+    SqlConnection& connection_;
 };
 
 class DataSetProvider {
 public:
-    SqlDataSet* dataSet = nullptr;
+    explicit DataSetProvider(SqlDataSet& dataSet) : dataSet_(dataSet) {}
+
     bool allowCommandText = true;  // poAllowCommandText
 
     // Every row of commandText; errors leave with trailing full stops, blanks and control
     // characters removed from their message.
     Rows getRecords(const std::string& commandText);
+
+private:
+    SqlDataSet& dataSet_;
 };
 
 class ClientDataSet {
 public:
-    DataSetProvider* provider = nullptr;
+    explicit ClientDataSet(DataSetProvider& provider) : provider_(provider) {}
+
     std::string commandText;
 
     void open();   // fetches every row through the provider, once
@@ -41,19 +52,24 @@ public:
     const Rows& rows() const { return rows_; }
 
 private:
+    DataSetProvider& provider_;
     bool active_ = false;
     Rows rows_;
 };
 
 class SqlQuery {
 public:
-    SqlConnection* sqlConnection = nullptr;
+    explicit SqlQuery(SqlConnection& connection) : connection_(connection) {}
+
     std::vector<std::string> sql;  // statement text, one entry per line
 
     // Carried as the window calls it; holds no open statement between runs.
     void close() {}
     // Runs the lines of sql, each followed by CR LF, as one statement without result rows.
     void execSql();
+
+private:
+    SqlConnection& connection_;
 };
 
 // The provider's trimming of error messages.

@@ -1,4 +1,4 @@
-#include "db/DriverLoader.h"
+#include "DriverLoader.h"
 
 #include <dlfcn.h>
 

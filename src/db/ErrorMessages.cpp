@@ -1,4 +1,4 @@
-#include "db/ErrorMessages.h"
+#include "ErrorMessages.h"
 
 #include <map>
 

@@ -1,10 +1,10 @@
-#include "db/ParamValues.h"
+#include "ParamValues.h"
 
 #include <charconv>
 #include <optional>
 
+#include "Text.h"
 #include "db/DatabaseError.h"
-#include "db/Text.h"
 
 namespace db {
 namespace {

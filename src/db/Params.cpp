@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "db/Text.h"
+#include "Text.h"
 
 namespace db {
 

@@ -1,15 +1,21 @@
 #include "db/SqlConnection.h"
 
-#include "db/ConfigFile.h"
+#include <type_traits>
+
+#include "ConfigFile.h"
+#include "ConnectionOptions.h"
+#include "DriverInterface.h"
+#include "DriverLoader.h"
+#include "ErrorMessages.h"
+#include "ParamValues.h"
+#include "Text.h"
 #include "db/ConfigurationPaths.h"
-#include "db/ConnectionOptions.h"
-#include "db/DriverLoader.h"
-#include "db/ErrorMessages.h"
-#include "db/ParamValues.h"
-#include "db/Text.h"
 #include "platform/Platform.h"
 
 namespace db {
+
+// The driver's rows are handed on as they come, without a copy.
+static_assert(std::is_same_v<Row, dbx::Row>);
 
 Params carriedParams() {
     return {
@@ -55,11 +61,18 @@ void SqlConnection::close() {
 }
 
 Rows SqlConnection::query(const std::string& sql) {
-    const std::unique_ptr<dbx::Cursor> cursor = run(sql);
+    open();
+    std::unique_ptr<dbx::Cursor> cursor;
+    const dbx::ResultCode code = connection_->query(sql, rowsetSize_, cursor);
+    if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
     return cursor ? fetchAll(*cursor) : Rows();
 }
 
-void SqlConnection::execute(const std::string& sql) { run(sql); }
+void SqlConnection::execute(const std::string& sql) {
+    open();
+    const dbx::ResultCode code = connection_->execute(sql);
+    if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
+}
 
 void SqlConnection::loadParams() {
     std::optional<Params> entry = readConfigSection(connectionFile_, connectionName);
@@ -93,7 +106,7 @@ std::unique_ptr<dbx::Driver> SqlConnection::loadDriver() {
 std::unique_ptr<dbx::Connection> SqlConnection::newConnection(dbx::Driver& driver) {
     std::unique_ptr<dbx::Connection> connection;
     const dbx::ResultCode code = driver.getConnection(connection);
-    if (code != dbx::kSuccess || !connection) throwDriverError(code, "");
+    if (code != dbx::kSuccess || !connection) throwDriverError(code, {});
     return connection;
 }
 
@@ -102,29 +115,21 @@ void SqlConnection::connect(dbx::Connection& connection) {
     dbx::ResultCode code = connection.connect(std::string(trimmed(params.value("Database"))),
                                               params.value("User_Name"), params.value("Password"));
     if (code == dbx::kSuccess) code = connection.setBlobSize(blobSize(params));
-    if (code != dbx::kSuccess) throwDriverError(code, connection.lastErrorMessage());
-}
-
-std::unique_ptr<dbx::Cursor> SqlConnection::run(const std::string& sql) {
-    open();
-    std::unique_ptr<dbx::Cursor> cursor;
-    const dbx::ResultCode code = connection_->execute(sql, rowsetSize_, cursor);
-    if (code != dbx::kSuccess) throwDriverError(code, connection_->lastErrorMessage());
-    return cursor;
+    if (code != dbx::kSuccess) throwDriverError(code, connection.lastError());
 }
 
 Rows SqlConnection::fetchAll(dbx::Cursor& cursor) {
     Rows rows;
     for (bool done = false; !done;) {
         const dbx::ResultCode code = cursor.fetch(rowsetSize_, rows, done);
-        if (code != dbx::kSuccess) throwDriverError(code, cursor.lastErrorMessage());
+        if (code != dbx::kSuccess) throwDriverError(code, cursor.lastError());
     }
     return rows;
 }
 
-void SqlConnection::throwDriverError(dbx::ResultCode code, const std::string& serverMessage) {
-    previousError_ = driverErrorMessage(code, serverMessage, previousError_);
-    throw DatabaseError(previousError_);
+void SqlConnection::throwDriverError(int resultCode, const dbx::ServerError& server) {
+    previousError_ = driverErrorMessage(resultCode, server.message, previousError_);
+    throw DatabaseError(previousError_, {server.gdsCode, server.sqlCode});
 }
 
 }  // namespace db

@@ -14,12 +14,17 @@
 #include <vector>
 
 #include "db/DatabaseError.h"
-#include "db/DriverInterface.h"
 #include "db/Params.h"
+#include "db/Rows.h"
+
+namespace dbx {
+class Connection;
+class Cursor;
+class Driver;
+struct ServerError;
+}  // namespace dbx
 
 namespace db {
-
-using Rows = std::vector<dbx::Row>;
 
 // The parameters the window carries; each opening replaces them with the connection entry's.
 Params carriedParams();
@@ -56,9 +61,10 @@ public:
     void open();
     void close();  // disconnects; no commit, no rollback
 
-    // Opens the connection when needed, runs sql and returns every row.
+    // Opens the connection when needed, runs the query sql and returns every row.
     Rows query(const std::string& sql);
-    // Opens the connection when needed and runs sql, which returns no rows.
+    // Opens the connection when needed and runs sql, a statement without rows (any rows it
+    // does return are dropped).
     void execute(const std::string& sql);
 
 private:
@@ -67,9 +73,8 @@ private:
     std::unique_ptr<dbx::Driver> loadDriver();
     std::unique_ptr<dbx::Connection> newConnection(dbx::Driver& driver);
     void connect(dbx::Connection& connection);
-    std::unique_ptr<dbx::Cursor> run(const std::string& sql);
     Rows fetchAll(dbx::Cursor& cursor);
-    [[noreturn]] void throwDriverError(dbx::ResultCode code, const std::string& serverMessage);
+    [[noreturn]] void throwDriverError(int resultCode, const dbx::ServerError& server);
 
     std::string name_;
     std::string connectionFile_;

@@ -1,4 +1,4 @@
-#include "db/Text.h"
+#include "Text.h"
 
 #include "platform/Platform.h"
 

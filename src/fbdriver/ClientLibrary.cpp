@@ -38,6 +38,7 @@ ClientApi resolveAll(void* library) {
     resolve(library, "isc_get_segment", api.getSegment);
     resolve(library, "isc_close_blob", api.closeBlob);
     resolve(library, "fb_interpret", api.interpret);
+    resolve(library, "isc_sqlcode", api.sqlCode);
     return api;
 }
 

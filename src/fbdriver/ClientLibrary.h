@@ -25,6 +25,7 @@ struct ClientApi {
     decltype(&isc_get_segment) getSegment;
     decltype(&isc_close_blob) closeBlob;
     decltype(&fb_interpret) interpret;
+    decltype(&isc_sqlcode) sqlCode;
 };
 
 // Loads the named client library once per process and keeps it loaded; throws DriverError

@@ -1,4 +1,4 @@
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 #include "fbdriver/ClientLibrary.h"
 #include "fbdriver/Errors.h"
 #include "fbdriver/FbConnection.h"
@@ -11,7 +11,7 @@ public:
     explicit FbDriver(const ClientApi& api) : api_(api) {}
 
     dbx::ResultCode getConnection(std::unique_ptr<dbx::Connection>& connection) override {
-        std::string ignored;
+        dbx::ServerError ignored;
         return guarded(ignored, [&] { connection = std::make_unique<FbConnection>(api_); });
     }
 
@@ -27,7 +27,7 @@ extern "C" __attribute__((visibility("default"))) int getSQLDriverINTERBASE(
     const char* vendorLib, const char* /*errorResourceFile*/, dbx::Driver** driver) {
     if (!vendorLib || !driver) return dbx::kInvalidParameter;
     *driver = nullptr;
-    std::string ignored;
+    dbx::ServerError ignored;
     return fbdriver::guarded(
         ignored, [&] { *driver = new fbdriver::FbDriver(fbdriver::loadClientLibrary(vendorLib)); });
 }

@@ -5,7 +5,7 @@
 namespace fbdriver {
 
 void Status::check(ISC_STATUS result, dbx::ResultCode code) const {
-    if (result != 0) throw DriverError(code, message());
+    if (result != 0) throw DriverError(code, serverError());
 }
 
 bool Status::holds(ISC_STATUS code) const {
@@ -25,6 +25,11 @@ std::string Status::message() const {
         text += line;
     }
     return text;
+}
+
+dbx::ServerError Status::serverError() const {
+    const long gdsCode = vector_[0] == isc_arg_gds ? vector_[1] : 0;
+    return {message(), gdsCode, static_cast<int>(api_.sqlCode(vector_))};
 }
 
 }  // namespace fbdriver

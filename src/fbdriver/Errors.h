@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 
 namespace fbdriver {
 
@@ -16,14 +16,16 @@ struct ClientApi;
 class DriverError : public std::exception {
 public:
     DriverError(dbx::ResultCode code, std::string message)
-        : code_(code), message_(std::move(message)) {}
+        : code_(code), server_{std::move(message)} {}
+    DriverError(dbx::ResultCode code, dbx::ServerError server)
+        : code_(code), server_(std::move(server)) {}
     dbx::ResultCode code() const { return code_; }
-    const std::string& message() const { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    const dbx::ServerError& server() const { return server_; }
+    const char* what() const noexcept override { return server_.message.c_str(); }
 
 private:
     dbx::ResultCode code_;
-    std::string message_;
+    dbx::ServerError server_;
 };
 
 // The status vector of one client call.
@@ -37,27 +39,29 @@ public:
     bool holds(ISC_STATUS code) const;
     // The server's text, its lines joined by CR LF.
     std::string message() const;
+    // The text with the first error code and the SQLCODE.
+    dbx::ServerError serverError() const;
 
 private:
     const ClientApi& api_;
     ISC_STATUS_ARRAY vector_{};
 };
 
-// Runs body and turns what it throws into a result code, keeping the message in lastError.
+// Runs body and turns what it throws into a result code, keeping the server's part in lastError.
 template <typename Body>
-dbx::ResultCode guarded(std::string& lastError, Body&& body) noexcept {
+dbx::ResultCode guarded(dbx::ServerError& lastError, Body&& body) noexcept {
     try {
-        lastError.clear();
+        lastError = {};
         body();
         return dbx::kSuccess;
     } catch (const DriverError& error) {
-        lastError = error.message();
+        lastError = error.server();
         return error.code();
     } catch (const std::bad_alloc&) {
         return dbx::kNoMemory;
     } catch (const std::exception& error) {
         // Nothing may leave the driver; a failure of the runtime itself is still reported.
-        lastError = error.what();
+        lastError.message = error.what();
         return dbx::kNotSupported;
     }
 }

@@ -6,7 +6,7 @@
 namespace fbdriver {
 
 dbx::ResultCode FbConnection::setOption(dbx::Option option, const dbx::OptionValue& value) {
-    lastError_.clear();
+    lastError_ = {};
     return options_.set(option, value);
 }
 
@@ -19,25 +19,44 @@ dbx::ResultCode FbConnection::connect(const std::string& database, const std::st
 }
 
 dbx::ResultCode FbConnection::setBlobSize(int kilobytes) {
-    lastError_.clear();
+    lastError_ = {};
     blobKilobytes_ = kilobytes;
     return dbx::kSuccess;
 }
 
-// Rows are handed over in blocks of whatever size each fetch asks for.
-dbx::ResultCode FbConnection::execute(const std::string& sql, std::size_t /*rowsetSize*/,
-                                      std::unique_ptr<dbx::Cursor>& rows) {
-    rows.reset();
-    return guarded(lastError_, [&] { run(sql, rows); });
+dbx::ResultCode FbConnection::execute(const std::string& sql) {
+    return guarded(lastError_, [&] { runWithoutRows(sql); });
 }
 
-void FbConnection::run(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) {
+// Rows are handed over in blocks of whatever size each fetch asks for.
+dbx::ResultCode FbConnection::query(const std::string& sql, std::size_t /*rowsetSize*/,
+                                    std::unique_ptr<dbx::Cursor>& rows) {
+    rows.reset();
+    return guarded(lastError_, [&] { runQuery(sql, rows); });
+}
+
+std::unique_ptr<StatementRun> FbConnection::newRun() const {
     if (!attachment_) throw DriverError(dbx::kNotConnected, "");
-    auto statement = std::make_unique<StatementRun>(attachment_, options_.transactionParameters(),
-                                                    sql, options_.sqlDialect);
-    if (!statement->returnsRows()) return statement->commit();
-    rows = std::make_unique<FbCursor>(std::move(statement),
-                                      FetchOptions{options_.trimChar, blobKilobytes_});
+    return std::make_unique<StatementRun>(attachment_, options_.transactionParameters(),
+                                          options_.sqlDialect);
+}
+
+// The server's answer decides whether the statement has rows: one that has runs prepared.
+void FbConnection::runWithoutRows(const std::string& sql) {
+    const std::unique_ptr<StatementRun> run = newRun();
+    if (!run->executeImmediately(sql)) {
+        run->prepareAndExecute(sql);
+        run->dropRows();
+    }
+    run->commit();
+}
+
+void FbConnection::runQuery(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) {
+    std::unique_ptr<StatementRun> run = newRun();
+    run->prepareAndExecute(sql);
+    if (!run->returnsRows()) return run->commit();
+    rows =
+        std::make_unique<FbCursor>(std::move(run), FetchOptions{options_.trimChar, blobKilobytes_});
 }
 
 }  // namespace fbdriver

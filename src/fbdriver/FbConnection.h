@@ -4,17 +4,20 @@
 //
 // In: the client library name, connection options, statement texts (bytes, unchanged).
 // Out: rows of byte values; every statement runs in a transaction of its own that the driver
-// commits, so each one takes effect alone. Failures are result codes plus the server's text.
+// commits, so each one takes effect alone. A statement without rows goes to the server in one
+// exchange; a query is prepared once. Failures are result codes plus the server's text and
+// codes.
 
 #include <memory>
 #include <string>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 #include "fbdriver/Attachment.h"
 #include "fbdriver/ConnectionOptions.h"
 
 namespace fbdriver {
 
+class StatementRun;
 struct ClientApi;
 
 // One connection; every statement runs in a transaction of its own, committed by the driver.
@@ -30,18 +33,21 @@ public:
     dbx::ResultCode connect(const std::string& database, const std::string& user,
                             const std::string& password) override;
     dbx::ResultCode setBlobSize(int kilobytes) override;
-    dbx::ResultCode execute(const std::string& sql, std::size_t rowsetSize,
-                            std::unique_ptr<dbx::Cursor>& rows) override;
-    std::string lastErrorMessage() const override { return lastError_; }
+    dbx::ResultCode execute(const std::string& sql) override;
+    dbx::ResultCode query(const std::string& sql, std::size_t rowsetSize,
+                          std::unique_ptr<dbx::Cursor>& rows) override;
+    dbx::ServerError lastError() const override { return lastError_; }
 
 private:
-    void run(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows);
+    std::unique_ptr<StatementRun> newRun() const;
+    void runWithoutRows(const std::string& sql);
+    void runQuery(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows);
 
     const ClientApi& api_;
     ConnectionOptions options_;
     int blobKilobytes_ = -1;
     std::shared_ptr<Attachment> attachment_;
-    std::string lastError_;
+    dbx::ServerError lastError_;
 };
 
 }  // namespace fbdriver

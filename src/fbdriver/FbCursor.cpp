@@ -4,14 +4,6 @@
 
 namespace fbdriver {
 
-FbCursor::~FbCursor() {
-    try {
-        if (run_) run_->commit();
-    } catch (...) {
-        // The run's destruction rolls the transaction back.
-    }
-}
-
 dbx::ResultCode FbCursor::fetch(std::size_t maxRows, std::vector<dbx::Row>& block, bool& done) {
     const dbx::ResultCode result = guarded(lastError_, [&] { fetchInto(maxRows, block); });
     if (result != dbx::kSuccess && !failure_) {

@@ -31,7 +31,8 @@ bool executeImmediately(Attachment& attachment, Transaction& transaction, const 
     const ISC_STATUS result =
         api.executeImmediate(status.vector(), attachment.handle(), transaction.handle(),
                              (unsigned short)sql.size(), sql.data(), dialect, nullptr);
-    // The server checks the statement's columns against the (absent) descriptors before it runs.
+    // The server checks the statement's columns against the absent descriptors before running
+    // it; a server that runs it anyway has dropped its rows itself.
     if (status.holds(isc_dsql_sqlda_err)) return false;
     status.check(result, dbx::kStatementFailed);
     return true;
@@ -83,10 +84,11 @@ int Statement::statementType() {
     return length <= 4 ? littleEndian(answer + 3, length) : 0;
 }
 
-void Statement::execute(Transaction& transaction, int dialect) {
+void Statement::execute(Transaction& transaction) {
     Status status(api_);
-    status.check(api_.execute(status.vector(), transaction.handle(), &handle_, dialect, nullptr),
-                 dbx::kStatementFailed);
+    status.check(
+        api_.execute(status.vector(), transaction.handle(), &handle_, SQLDA_VERSION1, nullptr),
+        dbx::kStatementFailed);
 }
 
 bool Statement::fetch(OutputRow& row) {

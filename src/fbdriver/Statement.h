@@ -11,8 +11,8 @@ class OutputRow;
 class Transaction;
 struct ClientApi;
 
-// Runs sql in one exchange with the server when it needs no descriptors (no result columns).
-// One that needs them is refused before it runs: then false, and it needs a prepared Statement.
+// Sends sql to the server to run at once, without descriptors. False when the server answers
+// that the statement has result columns and it did not run; it then needs a prepared Statement.
 // Failures throw DriverError(kStatementFailed).
 bool executeImmediately(Attachment& attachment, Transaction& transaction, const std::string& sql,
                         int dialect);
@@ -30,7 +30,7 @@ public:
     void prepare(Transaction& transaction, const std::string& sql, int dialect, OutputRow& row);
     // Whether the prepared statement opens a cursor.
     bool returnsRows();
-    void execute(Transaction& transaction, int dialect);
+    void execute(Transaction& transaction);
     // Fetches the next row into row; false after the last one.
     bool fetch(OutputRow& row);
 

@@ -15,14 +15,25 @@ std::size_t blobLimit(int kilobytes) {
 }  // namespace
 
 StatementRun::StatementRun(std::shared_ptr<Attachment> attachment,
-                           const std::string& transactionParameters, const std::string& sql,
-                           int dialect)
-    : attachment_(std::move(attachment)), transaction_(*attachment_, transactionParameters) {
-    if (executeImmediately(*attachment_, transaction_, sql, dialect)) return;
+                           const std::string& transactionParameters, int dialect)
+    : attachment_(std::move(attachment)),
+      transaction_(*attachment_, transactionParameters),
+      dialect_(dialect) {}
+
+bool StatementRun::executeImmediately(const std::string& sql) {
+    return fbdriver::executeImmediately(*attachment_, transaction_, sql, dialect_);
+}
+
+void StatementRun::prepareAndExecute(const std::string& sql) {
     statement_.emplace(*attachment_);
-    statement_->prepare(transaction_, sql, dialect, row_);
+    statement_->prepare(transaction_, sql, dialect_, row_);
     returnsRows_ = statement_->returnsRows();
-    statement_->execute(transaction_, dialect);
+    statement_->execute(transaction_);
+}
+
+void StatementRun::dropRows() {
+    while (fetch()) {
+    }
 }
 
 dbx::Row StatementRun::currentRow(const FetchOptions& options) {

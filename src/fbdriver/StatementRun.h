@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 #include "fbdriver/Attachment.h"
 #include "fbdriver/OutputRow.h"
 #include "fbdriver/Statement.h"
@@ -16,19 +16,25 @@ struct FetchOptions {
     int blobKilobytes = -1;  // negative: no limit
 };
 
-// One statement executed in a transaction of its own: at once when it has no result columns,
-// else prepared, with its cursor open. Destroyed without commit(), its transaction is rolled
-// back. It keeps the attachment alive until it is gone.
+// One statement run in a transaction of its own. Destroyed without commit(), its transaction
+// is rolled back. It keeps the attachment alive until it is gone.
 class StatementRun {
 public:
     StatementRun(std::shared_ptr<Attachment> attachment, const std::string& transactionParameters,
-                 const std::string& sql, int dialect);
+                 int dialect);
     StatementRun(const StatementRun&) = delete;
     StatementRun& operator=(const StatementRun&) = delete;
 
+    // Sends sql to run at once; false when the server says it has result columns and needs
+    // prepareAndExecute() instead.
+    bool executeImmediately(const std::string& sql);
+    // Prepares sql once and executes it; its cursor is open when returnsRows().
+    void prepareAndExecute(const std::string& sql);
     bool returnsRows() const { return returnsRows_; }
     // Moves to the next row; false after the last one.
     bool fetch() { return returnsRows_ && statement_->fetch(row_); }
+    // Fetches and forgets every remaining row.
+    void dropRows();
     dbx::Row currentRow(const FetchOptions& options);
     void commit() { transaction_.commit(); }
 
@@ -37,6 +43,7 @@ private:
 
     std::shared_ptr<Attachment> attachment_;
     Transaction transaction_;
+    int dialect_;
     std::optional<Statement> statement_;  // only when prepared
     OutputRow row_;
     bool returnsRows_ = false;

@@ -249,11 +249,8 @@ TEST_F(ConfirmWindowTest, TheInstancePointerGoesWithTheWindow) {
     EXPECT_EQ(FormSalSendCheck, nullptr);
 }
 
-TEST_F(ConfirmWindowTest, IsWiredToItsDatabaseComponents) {
-    EXPECT_EQ(form->SQLDataSet1.sqlConnection, &form->SQLConnection1);
-    EXPECT_EQ(form->DataSetProvider1.dataSet, &form->SQLDataSet1);
-    EXPECT_EQ(form->ClientDataSet1.provider, &form->DataSetProvider1);
-    EXPECT_EQ(form->SQLQuery1.sqlConnection, &form->SQLConnection1);
+// The datasets are wired to each other by their constructors.
+TEST_F(ConfirmWindowTest, CarriesItsConnectionsParams) {
     EXPECT_EQ(form->SQLConnection1.params.value("User_Name"), "sysdba");
     EXPECT_EQ(form->SQLConnection1.params.entries().size(), 14u);
 }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/ConfigFile.h"
+#include "ConfigFile.h"
 #include "support/TestDatabase.h"
 
 namespace {

@@ -244,7 +244,7 @@ TEST_F(OpeningTest, TriesAgainAfterAFailureReadingTheFilesAgain) {
     EXPECT_EQ(connection.query("rows:1").size(), 1u);
     EXPECT_TRUE(connection.connected());
     EXPECT_EQ(takeDriverCalls(),
-              (kMinimalOpening + Calls{"execute rowset=20 sql=rows:1", "fetch 20"}));
+              (kMinimalOpening + Calls{"query rowset=20 sql=rows:1", "fetch 20"}));
 }
 
 TEST_F(OpeningTest, OpensOnceAndClosesWithoutCommitOrRollback) {
@@ -256,7 +256,7 @@ TEST_F(OpeningTest, OpensOnceAndClosesWithoutCommitOrRollback) {
 
     EXPECT_FALSE(connection.connected());
     EXPECT_EQ(takeDriverCalls(),
-              (kMinimalOpening + Calls{"execute rowset=20 sql=UPDATE t SET c = 1"} + kReleased));
+              (kMinimalOpening + Calls{"execute sql=UPDATE t SET c = 1"} + kReleased));
 }
 
 TEST_F(OpeningTest, OpensAgainAfterClosingReadingTheEntryAgain) {

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "ParamValues.h"
 #include "db/ConfigurationPaths.h"
 #include "db/DatabaseError.h"
-#include "db/ParamValues.h"
 #include "db/Params.h"
 #include "db/SqlConnection.h"
 #include "platform/Platform.h"

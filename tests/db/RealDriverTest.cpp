@@ -10,6 +10,8 @@
 
 #include "db/DataSets.h"
 #include "db/SqlConnection.h"
+#include "support/PrivateServer.h"
+#include "support/Session.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -109,12 +111,9 @@ INSTANTIATE_TEST_SUITE_P(RealDriver, RealFailureTest, ::testing::ValuesIn(kRealF
 
 TEST_F(RealDriverTest, ProviderTrimsTheFullStopOfAServerMessage) {
     writeEntry("127.0.0.1/3059:{dir}/none.fdb", "{sysdba}");
-    db::SqlDataSet dataSet;
-    db::DataSetProvider provider;
-    db::ClientDataSet client;
-    dataSet.sqlConnection = &connection;
-    provider.dataSet = &dataSet;
-    client.provider = &provider;
+    db::SqlDataSet dataSet{connection};
+    db::DataSetProvider provider{dataSet};
+    db::ClientDataSet client{provider};
     client.commandText = "select 1 from rdb$database";
 
     try {
@@ -136,12 +135,11 @@ TEST_F(RealDriverTest, QueriesRowsInServerOrderAndUpdatesTakeEffectAtOnce) {
     const db::Rows rows =
         connection.query("select masterbillid, tran_check from sal_temp order by masterbillid");
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (dbx::Row{"B1", std::nullopt}));
+    EXPECT_EQ(rows[0], (db::Row{"B1", std::nullopt}));
     EXPECT_EQ(rows[2][0], "B3");
     EXPECT_EQ(rows[3][0], "\xB3\x5C\xA4\x40");
 
-    db::SqlQuery query;
-    query.sqlConnection = &connection;
+    db::SqlQuery query{connection};
     query.sql = {"UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C\xA4\x40'"};
     query.execSql();
     query.sql = {"UPDATE no_such_table set x = 1"};
@@ -150,6 +148,42 @@ TEST_F(RealDriverTest, QueriesRowsInServerOrderAndUpdatesTakeEffectAtOnce) {
     EXPECT_EQ(
         database.query("select tran_check from sal_temp where masterbillid = '\xB3\x5C\xA4\x40'"),
         (testsupport::Rows{{"Y"}}));
+}
+
+// A caller tells a lock held elsewhere (try again) from a lost server (start again) by the
+// server's code, not by its English text.
+TEST_F(RealDriverTest, TellsALockConflictFromALostConnectionByTheServersCode) {
+    database.createBillTables();
+    database.execute("INSERT INTO sal_temp (masterbillid) VALUES ('B1')");
+    testsupport::Session holder(database.database(), testsupport::sysdbaPassword());
+    holder.begin();
+    holder.run("UPDATE sal_temp SET tran_check = 'N' WHERE masterbillid = 'B1'");
+    writeEntry("{db}", "{sysdba}", "WaitOnLocks=False\n");
+    const auto errorOf = [&](const std::string& sql) {
+        try {
+            connection.execute(sql);
+        } catch (const db::DatabaseError& error) {
+            return error;
+        }
+        return db::DatabaseError("(no error)");
+    };
+
+    const db::DatabaseError conflict =
+        errorOf("UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B1'");
+    EXPECT_TRUE(conflict.isLockConflict()) << conflict.what();
+    EXPECT_FALSE(conflict.isConnectionLost());
+    EXPECT_EQ(conflict.serverCodes().sqlCode, -913);
+
+    testsupport::PrivateServer server;
+    server.start();
+    connection.close();
+    writeEntry(server.createDatabase(), server.password());
+    connection.execute("UPDATE sal_temp SET tran_check = 'Y'");
+    server.stop();
+    const db::DatabaseError lost = errorOf("UPDATE sal_temp SET tran_check = 'Y'");
+    EXPECT_TRUE(lost.isConnectionLost()) << lost.what();
+    EXPECT_FALSE(lost.isLockConflict());
+    EXPECT_EQ(lost.serverCodes().sqlCode, -902);
 }
 
 }  // namespace

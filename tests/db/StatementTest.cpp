@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConnectionFixture.h"
@@ -37,10 +38,10 @@ TEST_P(RowsetTest, FetchesEveryRowInBlocksOfRowsetSize) {
     const db::Rows rows = connection.query("rows:" + std::to_string(rowCount));
 
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(rowCount));
-    EXPECT_EQ(rows.front(), (dbx::Row{"row1", std::nullopt}));
+    EXPECT_EQ(rows.front(), (db::Row{"row1", std::nullopt}));
     EXPECT_EQ(rows.back()[0], "row" + std::to_string(rowCount));
     const std::string fetch = "fetch " + std::to_string(size);
-    EXPECT_EQ(takeDriverCalls(), (Calls{"execute rowset=" + std::to_string(size) +
+    EXPECT_EQ(takeDriverCalls(), (Calls{"query rowset=" + std::to_string(size) +
                                             " sql=rows:" + std::to_string(rowCount),
                                         fetch, fetch, fetch}));
 }
@@ -56,7 +57,7 @@ protected:
 TEST_F(StatementTest, PassesTheStatementTextUnchanged) {
     const std::string text = "  UPDATE t SET c = '\xB3\x5C' \r\n";
     connection.execute(text);
-    EXPECT_EQ(takeDriverCalls().back(), "execute rowset=20 sql=" + text);
+    EXPECT_EQ(takeDriverCalls().back(), "execute sql=" + text);
 }
 
 TEST_F(StatementTest, ReportsRejectedStatementsAndFailedFetches) {
@@ -77,8 +78,7 @@ TEST_F(StatementTest, FallsBackOnThePreviousMessageWhenTheDriverSaysNothing) {
 }
 
 TEST_F(StatementTest, SqlQueryEndsEveryLineWithCrLf) {
-    db::SqlQuery query;
-    query.sqlConnection = &connection;
+    db::SqlQuery query{connection};
     query.sql = {"UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'B1'"};
     query.execSql();
     query.sql = {" UPDATE t", "SET c = 1 "};
@@ -86,22 +86,15 @@ TEST_F(StatementTest, SqlQueryEndsEveryLineWithCrLf) {
 
     const Calls calls = takeDriverCalls();
     EXPECT_EQ(calls.at(calls.size() - 2),
-              "execute rowset=20 sql=UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = "
-              "'B1'\r\n");
-    EXPECT_EQ(calls.back(), "execute rowset=20 sql= UPDATE t\r\nSET c = 1 \r\n");
+              "execute sql=UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'B1'\r\n");
+    EXPECT_EQ(calls.back(), "execute sql= UPDATE t\r\nSET c = 1 \r\n");
 }
 
 class DataPathTest : public StatementTest {
 protected:
-    DataPathTest() {
-        dataSet.sqlConnection = &connection;
-        provider.dataSet = &dataSet;
-        client.provider = &provider;
-    }
-
-    db::SqlDataSet dataSet;
-    db::DataSetProvider provider;
-    db::ClientDataSet client;
+    db::SqlDataSet dataSet{connection};
+    db::DataSetProvider provider{dataSet};
+    db::ClientDataSet client{provider};
 };
 
 TEST_F(DataPathTest, ClientDataSetGetsEveryRowOnceWithLeadingBlanksRemoved) {
@@ -112,12 +105,30 @@ TEST_F(DataPathTest, ClientDataSetGetsEveryRowOnceWithLeadingBlanksRemoved) {
     EXPECT_TRUE(client.active());
     EXPECT_EQ(client.rows().size(), 3u);
     EXPECT_EQ(takeDriverCalls(),
-              (kMinimalOpening + Calls{"execute rowset=20 sql=rows:3  ", "fetch 20"}));
+              (kMinimalOpening + Calls{"query rowset=20 sql=rows:3  ", "fetch 20"}));
 
     client.close();
     EXPECT_FALSE(client.active());
     EXPECT_TRUE(client.rows().empty());
     EXPECT_TRUE(connection.connected());
+}
+
+// Firebird's codes (here isc_deadlock and isc_net_read_err) travel beside the message, through
+// the provider's trimming too.
+TEST_F(DataPathTest, CarriesTheServersCodesBesideTheMessage) {
+    const auto codesOf = [](auto run) {
+        try {
+            run();
+        } catch (const db::DatabaseError& error) {
+            return std::pair(error.serverCodes().gdsCode, error.serverCodes().sqlCode);
+        }
+        return std::pair(0L, 0);
+    };
+    EXPECT_EQ(codesOf([&] { connection.execute("fail:23/335544336/-913:deadlock"); }),
+              std::pair(335544336L, -913));
+    client.commandText = "fetchfail:24/335544726/-902:Error reading data from the connection.";
+    EXPECT_EQ(codesOf([&] { client.open(); }), std::pair(335544726L, -902));
+    EXPECT_EQ(codesOf([&] { connection.execute("fail:23:no codes"); }), std::pair(0L, 0));
 }
 
 TEST_F(DataPathTest, ProviderTrimsTheEndOfErrorMessages) {

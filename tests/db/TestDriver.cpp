@@ -3,8 +3,9 @@
 //   client library "fail-entry"        the entry function fails
 //   client library "fail-getConnection" the driver has no connection to give
 //   database or statement "fail:<code>:<message>"  the connect or the statement fails
-//   statement "rows:<n>"                n rows of ("row<i>", NULL)
-//   statement "fetchfail:<code>:<message>"  the statement runs, its first fetch fails
+//   "fail:<code>/<gds code>/<sqlcode>:<message>"    the same, with the server's codes
+//   query "rows:<n>"                    n rows of ("row<i>", NULL)
+//   query "fetchfail:<code>:<message>"  the query runs, its first fetch fails
 //   BLOB size below -1                   refused
 // It refuses every option, so that a layer that stops at a refusal shows at once.
 
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 
 namespace {
 
@@ -24,14 +25,20 @@ void record(std::string call) { calls.push_back(std::move(call)); }
 
 struct Failure {
     dbx::ResultCode code;
-    std::string message;
+    dbx::ServerError server;
 };
 
 std::optional<Failure> failureIn(const std::string& text, const std::string& prefix) {
     if (text.rfind(prefix, 0) != 0) return std::nullopt;
     const std::size_t colon = text.find(':', prefix.size());
-    return Failure{std::stoi(text.substr(prefix.size())),
-                   colon == std::string::npos ? "" : text.substr(colon + 1)};
+    const std::string codes = text.substr(prefix.size(), colon - prefix.size());
+    Failure failure{std::stoi(codes), {colon == std::string::npos ? "" : text.substr(colon + 1)}};
+    const std::size_t slash = codes.find('/');
+    if (slash != std::string::npos) {
+        failure.server.gdsCode = std::stol(codes.substr(slash + 1));
+        failure.server.sqlCode = std::stoi(codes.substr(codes.find('/', slash + 1) + 1));
+    }
+    return failure;
 }
 
 const char* optionName(dbx::Option option) {
@@ -58,7 +65,7 @@ public:
     dbx::ResultCode fetch(std::size_t maxRows, std::vector<dbx::Row>& block, bool& done) override {
         record("fetch " + std::to_string(maxRows));
         if (failure_) {
-            message_ = failure_->message;
+            error_ = failure_->server;
             return failure_->code;
         }
         for (std::size_t i = 0; i < maxRows && next_ < rows_; ++i, ++next_)
@@ -66,13 +73,13 @@ public:
         done = next_ == rows_;
         return dbx::kSuccess;
     }
-    std::string lastErrorMessage() const override { return message_; }
+    dbx::ServerError lastError() const override { return error_; }
 
 private:
     int rows_;
     int next_ = 0;
     std::optional<Failure> failure_;
-    std::string message_;
+    dbx::ServerError error_;
 };
 
 class TestConnection : public dbx::Connection {
@@ -92,24 +99,28 @@ public:
         record("blobSize " + std::to_string(kilobytes));
         return kilobytes < -1 ? dbx::kInvalidParameter : dbx::kSuccess;
     }
-    dbx::ResultCode execute(const std::string& sql, std::size_t rowsetSize,
-                            std::unique_ptr<dbx::Cursor>& rows) override {
-        record("execute rowset=" + std::to_string(rowsetSize) + " sql=" + sql);
+    dbx::ResultCode execute(const std::string& sql) override {
+        record("execute sql=" + sql);
+        return failWith(failureIn(sql, "fail:"));
+    }
+    dbx::ResultCode query(const std::string& sql, std::size_t rowsetSize,
+                          std::unique_ptr<dbx::Cursor>& rows) override {
+        record("query rowset=" + std::to_string(rowsetSize) + " sql=" + sql);
         if (sql.rfind("rows:", 0) == 0)
             rows = std::make_unique<TestCursor>(std::stoi(sql.substr(5)), std::nullopt);
         if (auto failure = failureIn(sql, "fetchfail:"))
             rows = std::make_unique<TestCursor>(0, failure);
         return failWith(failureIn(sql, "fail:"));
     }
-    std::string lastErrorMessage() const override { return message_; }
+    dbx::ServerError lastError() const override { return error_; }
 
 private:
     dbx::ResultCode failWith(const std::optional<Failure>& failure) {
-        message_ = failure ? failure->message : "";
+        error_ = failure ? failure->server : dbx::ServerError{};
         return failure ? failure->code : dbx::kSuccess;
     }
 
-    std::string message_;
+    dbx::ServerError error_;
 };
 
 class TestDriver : public dbx::Driver {

@@ -55,7 +55,7 @@ protected:
     // The first column of every row, through the window's own connection.
     Ids column(const std::string& sql) {
         Ids values;
-        for (const dbx::Row& row : form_->SQLConnection1.query(sql))
+        for (const db::Row& row : form_->SQLConnection1.query(sql))
             values.push_back(row.at(0).value_or("<null>"));
         return values;
     }

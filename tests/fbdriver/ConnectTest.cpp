@@ -58,10 +58,10 @@ TEST_P(ConnectFailureTest, ReportsServerTextAndStaysUnconnected) {
 
     EXPECT_EQ(connection->connect(failure.database(database), "SYSDBA", password),
               dbx::kConnectionFailed);
-    EXPECT_EQ(connection->lastErrorMessage(), failure.message(database));
+    EXPECT_EQ(connection->lastError().message, failure.message(database));
 
     std::unique_ptr<dbx::Cursor> rows;
-    EXPECT_EQ(connection->execute("SELECT 1 FROM RDB$DATABASE", 20, rows), dbx::kNotConnected);
+    EXPECT_EQ(connection->query("SELECT 1 FROM RDB$DATABASE", 20, rows), dbx::kNotConnected);
     EXPECT_EQ(rows, nullptr);
 }
 
@@ -71,8 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Causes, ConnectFailureTest, ::testing::ValuesIn(kConnec
 TEST(Unconnected, StatementIsRefused) {
     auto connection = newConnection();
     std::unique_ptr<dbx::Cursor> rows;
-    EXPECT_EQ(connection->execute("SELECT 1 FROM RDB$DATABASE", 20, rows), dbx::kNotConnected);
+    EXPECT_EQ(connection->query("SELECT 1 FROM RDB$DATABASE", 20, rows), dbx::kNotConnected);
     EXPECT_EQ(rows, nullptr);
+    EXPECT_EQ(connection->execute("UPDATE t SET c = 1"), dbx::kNotConnected);
 }
 
 using ConnectTest = DriverTest;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace fbtest {
@@ -12,9 +13,9 @@ std::runtime_error failure(const std::string& what, dbx::ResultCode code,
     return std::runtime_error(what + " failed with code " + std::to_string(code) + ": " + message);
 }
 
-std::unique_ptr<dbx::Driver> newDriver() {
+std::unique_ptr<dbx::Driver> newDriver(const std::string& clientLibrary) {
     dbx::Driver* driver = nullptr;
-    const int result = entryFunction()("libfbclient.so.2", "", &driver);
+    const int result = entryFunction()(clientLibrary.c_str(), "", &driver);
     if (result != 0 || !driver) throw failure("entry function", result, "");
     return std::unique_ptr<dbx::Driver>(driver);
 }
@@ -38,8 +39,11 @@ DbxGetDriverFunc entryFunction() {
     return entry;
 }
 
-std::unique_ptr<dbx::Connection> newConnection(const Options& options) {
-    static const std::unique_ptr<dbx::Driver> driver = newDriver();
+std::unique_ptr<dbx::Connection> newConnection(const Options& options,
+                                               const std::string& clientLibrary) {
+    static std::map<std::string, std::unique_ptr<dbx::Driver>> drivers;
+    auto& driver = drivers[clientLibrary];
+    if (!driver) driver = newDriver(clientLibrary);
     std::unique_ptr<dbx::Connection> connection;
     const dbx::ResultCode result = driver->getConnection(connection);
     if (result != dbx::kSuccess) throw failure("getConnection", result, "");
@@ -52,29 +56,28 @@ std::unique_ptr<dbx::Connection> newConnection(const Options& options) {
 
 Rows queryAll(dbx::Connection& connection, const std::string& sql, std::size_t blockSize) {
     std::unique_ptr<dbx::Cursor> cursor;
-    const dbx::ResultCode result = connection.execute(sql, blockSize, cursor);
-    if (result != dbx::kSuccess) throw failure(sql, result, connection.lastErrorMessage());
+    const dbx::ResultCode result = connection.query(sql, blockSize, cursor);
+    if (result != dbx::kSuccess) throw failure(sql, result, connection.lastError().message);
     if (!cursor) throw std::runtime_error(sql + " returned no cursor");
     Rows rows;
     for (bool done = false; !done;) {
         const dbx::ResultCode fetched = cursor->fetch(blockSize, rows, done);
-        if (fetched != dbx::kSuccess) throw failure("fetch", fetched, cursor->lastErrorMessage());
+        if (fetched != dbx::kSuccess) throw failure("fetch", fetched, cursor->lastError().message);
     }
     return rows;
 }
 
 void execute(dbx::Connection& connection, const std::string& sql) {
-    std::unique_ptr<dbx::Cursor> cursor;
-    const dbx::ResultCode result = connection.execute(sql, 20, cursor);
-    if (result != dbx::kSuccess) throw failure(sql, result, connection.lastErrorMessage());
-    if (cursor) throw std::runtime_error(sql + " returned a cursor");
+    const dbx::ResultCode result = connection.execute(sql);
+    if (result != dbx::kSuccess) throw failure(sql, result, connection.lastError().message);
 }
 
-std::unique_ptr<dbx::Connection> DriverTest::connect(const Options& options) {
-    auto connection = newConnection(options);
+std::unique_ptr<dbx::Connection> DriverTest::connect(const Options& options,
+                                                     const std::string& clientLibrary) {
+    auto connection = newConnection(options, clientLibrary);
     const dbx::ResultCode result =
         connection->connect(database.database(), "SYSDBA", testsupport::sysdbaPassword());
-    if (result != dbx::kSuccess) throw failure("connect", result, connection->lastErrorMessage());
+    if (result != dbx::kSuccess) throw failure("connect", result, connection->lastError().message);
     return connection;
 }
 

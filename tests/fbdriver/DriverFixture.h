@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 #include "support/TestDatabase.h"
 
 namespace fbtest {
@@ -17,11 +17,14 @@ namespace fbtest {
 using Options = std::vector<std::pair<dbx::Option, dbx::OptionValue>>;
 using Rows = std::vector<dbx::Row>;
 
+inline const std::string kClientLibrary = "libfbclient.so.2";
+
 // The module's entry function; throws when the module or the function cannot be found.
 DbxGetDriverFunc entryFunction();
 
-// A connection of a driver over libfbclient.so.2, the options set; throws on any failure.
-std::unique_ptr<dbx::Connection> newConnection(const Options& options = {});
+// A connection of a driver over the client library, the options set; throws on any failure.
+std::unique_ptr<dbx::Connection> newConnection(const Options& options = {},
+                                               const std::string& clientLibrary = kClientLibrary);
 
 // Every row of sql, fetched in blocks of blockSize; throws with the driver's code and message.
 Rows queryAll(dbx::Connection& connection, const std::string& sql, std::size_t blockSize = 20);
@@ -32,7 +35,8 @@ class DriverTest : public ::testing::Test {
 protected:
     explicit DriverTest(bool embedded = false) : database(embedded) {}
     // A connection to the test database as SYSDBA; throws when it fails.
-    std::unique_ptr<dbx::Connection> connect(const Options& options = {});
+    std::unique_ptr<dbx::Connection> connect(const Options& options = {},
+                                             const std::string& clientLibrary = kClientLibrary);
     // Attachments to the test database other than the test's own second connection.
     int otherAttachments();
     // Transactions open in those attachments.

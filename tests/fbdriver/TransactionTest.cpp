@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 #include "DriverFixture.h"
 
@@ -22,7 +23,7 @@ protected:
     std::unique_ptr<dbx::Cursor> openCursor(dbx::Connection& connection, const std::string& sql,
                                             std::size_t firstRows) {
         std::unique_ptr<dbx::Cursor> cursor;
-        EXPECT_EQ(connection.execute(sql, 1, cursor), dbx::kSuccess);
+        EXPECT_EQ(connection.query(sql, 1, cursor), dbx::kSuccess);
         Rows rows;
         bool done = false;
         EXPECT_EQ(cursor->fetch(firstRows, rows, done), dbx::kSuccess);
@@ -36,10 +37,9 @@ TEST_F(TransactionTest, EachStatementTakesEffectOnItsOwn) {
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B1'");
     EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "N"}, {"B3", "N"}}));
 
-    std::unique_ptr<dbx::Cursor> none;
-    EXPECT_EQ(connection->execute("UPDATE bills SET mark = 'TOO LONG' WHERE id = 'B2'", 20, none),
+    EXPECT_EQ(connection->execute("UPDATE bills SET mark = 'TOO LONG' WHERE id = 'B2'"),
               dbx::kStatementFailed);
-    EXPECT_THAT(connection->lastErrorMessage(),
+    EXPECT_THAT(connection->lastError().message,
                 StartsWith("arithmetic exception, numeric overflow, or string truncation"));
     connection.reset();
 
@@ -49,15 +49,18 @@ TEST_F(TransactionTest, EachStatementTakesEffectOnItsOwn) {
 TEST_F(TransactionTest, FailedStatementLeavesConnectionUsable) {
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> none;
-    EXPECT_EQ(connection->execute("SELEC id FROM bills", 20, none), dbx::kStatementFailed);
-    EXPECT_EQ(connection->lastErrorMessage(),
+    EXPECT_EQ(connection->query("SELEC id FROM bills", 20, none), dbx::kStatementFailed);
+    const dbx::ServerError error = connection->lastError();
+    EXPECT_EQ(error.message,
               "Dynamic SQL Error\r\nSQL error code = -104\r\nToken unknown - line 1, column 1\r\n"
               "SELEC");
+    EXPECT_EQ(error.gdsCode, isc_dsql_error);
+    EXPECT_EQ(error.sqlCode, -104);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(otherTransactions(), 0);
 
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B3'");
-    EXPECT_EQ(connection->lastErrorMessage(), "");
+    EXPECT_EQ(connection->lastError().message, "");
     EXPECT_EQ(marks().back(), (testsupport::Rows::value_type{"B3", "Y"}));
 }
 
@@ -65,8 +68,7 @@ TEST_F(TransactionTest, NoTransactionStaysOpenBetweenStatements) {
     auto connection = connect();
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B1'");
     queryAll(*connection, "SELECT id FROM bills");
-    std::unique_ptr<dbx::Cursor> none;
-    connection->execute("INSERT INTO bills VALUES ('B1', 'N')", 20, none);
+    connection->execute("INSERT INTO bills VALUES ('B1', 'N')");
     EXPECT_EQ(otherAttachments(), 1);
     EXPECT_EQ(otherTransactions(), 0);
 
@@ -87,10 +89,17 @@ TEST_F(TransactionTest, CursorEndsItsTransactionAfterLastRow) {
     EXPECT_EQ(otherTransactions(), 0);
 }
 
-TEST_F(TransactionTest, CursorDestroyedEarlyEndsItsTransaction) {
+// Read in part, a statement has nothing to keep: what it changed on the way is rolled back.
+TEST_F(TransactionTest, CursorDestroyedEarlyRollsItsTransactionBack) {
     auto connection = connect();
-    openCursor(*connection, "SELECT id FROM bills", 1).reset();
+    openCursor(*connection,
+               "EXECUTE BLOCK RETURNS (id VARCHAR(10)) AS BEGIN "
+               "UPDATE bills SET mark = 'Z' WHERE id = 'B1'; "
+               "FOR SELECT id FROM bills INTO :id DO SUSPEND; END",
+               1)
+        .reset();
     EXPECT_EQ(otherTransactions(), 0);
+    EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "N"}, {"B2", "N"}, {"B3", "N"}}));
     execute(*connection, "UPDATE bills SET mark = 'Y'");
 }
 
@@ -113,12 +122,13 @@ TEST_F(TransactionTest, LockConflictWithoutWaiting) {
     auto lock = openCursor(*holder, "SELECT id FROM bills WHERE id = 'B1' WITH LOCK", 1);
     auto connection = connect({{dbx::Option::WaitOnLocks, false}});
 
-    std::unique_ptr<dbx::Cursor> none;
-    EXPECT_EQ(connection->execute("UPDATE bills SET mark = 'Y' WHERE id = 'B1'", 20, none),
+    EXPECT_EQ(connection->execute("UPDATE bills SET mark = 'Y' WHERE id = 'B1'"),
               dbx::kStatementFailed);
-    EXPECT_THAT(connection->lastErrorMessage(),
-                StartsWith("deadlock\r\nupdate conflicts with concurrent update\r\n"
-                           "concurrent transaction number is "));
+    const dbx::ServerError error = connection->lastError();
+    EXPECT_THAT(error.message, StartsWith("deadlock\r\nupdate conflicts with concurrent update\r\n"
+                                          "concurrent transaction number is "));
+    EXPECT_EQ(error.gdsCode, isc_deadlock);
+    EXPECT_EQ(error.sqlCode, -913);
 
     lock.reset();
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B1'");
@@ -129,9 +139,9 @@ TEST_F(TransactionTest, LockConflictWithoutWaiting) {
 TEST_F(TransactionTest, StatementReturningValuesRunsOnceAndCommitsWithoutACursor) {
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> rows;
-    EXPECT_EQ(connection->execute("UPDATE bills SET mark = CASE mark WHEN 'N' THEN 'Y' ELSE 'Z' "
-                                  "END WHERE id = 'B2' RETURNING mark",
-                                  20, rows),
+    EXPECT_EQ(connection->query("UPDATE bills SET mark = CASE mark WHEN 'N' THEN 'Y' ELSE 'Z' "
+                                "END WHERE id = 'B2' RETURNING mark",
+                                20, rows),
               dbx::kSuccess);
     EXPECT_EQ(rows, nullptr);
     EXPECT_EQ(otherTransactions(), 0);

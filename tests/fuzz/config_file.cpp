@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ConfigFile.h"
 #include "FuzzTarget.h"
-#include "db/ConfigFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 
 namespace db {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/DriverInterface.h"
+#include "DriverInterface.h"
 #include "db/Params.h"
 
 namespace db {

@@ -5,7 +5,7 @@
 // GetDriverFunc). The layer calls it with the client library name and the error resource file;
 // the driver loads the client library itself and hands back a Driver, which makes Connections.
 // Every call returns a result code: 0 is success, anything else names the failure, and
-// lastErrorMessage() then holds the server's own text (empty when it gave none). No exception
+// lastError() then holds the server's own text (empty when it gave none) and codes. No exception
 // crosses this boundary. Text is bytes, passed through unchanged.
 //
 // Both sides are built by the same toolchain, so C++ types are used inside the boundary;
@@ -63,12 +63,20 @@ using OptionValue = std::variant<std::string, bool, int, Isolation>;
 using Value = std::optional<std::string>;
 using Row = std::vector<Value>;
 
+// What the server said about the last failure: its text, its first error code (the gds code
+// of the status vector, 0 when it gave none) and the SQLCODE derived from it.
+struct ServerError {
+    std::string message;
+    long gdsCode = 0;
+    int sqlCode = 0;
+};
+
 class Cursor {
 public:
-    virtual ~Cursor() = default;
+    virtual ~Cursor() = default;  // ends the statement's transaction unfinished: rolled back
     // Appends up to maxRows rows to block; sets done once the last row has been delivered.
     virtual ResultCode fetch(std::size_t maxRows, std::vector<Row>& block, bool& done) = 0;
-    virtual std::string lastErrorMessage() const = 0;
+    virtual ServerError lastError() const = 0;
 };
 
 class Connection {
@@ -78,11 +86,17 @@ public:
     virtual ResultCode connect(const std::string& database, const std::string& user,
                                const std::string& password) = 0;
     virtual ResultCode setBlobSize(int kilobytes) = 0;
-    // Runs one statement in a transaction of its own, committed by the driver. A statement with
-    // result rows leaves rows set; its transaction ends when the cursor is exhausted or destroyed.
-    virtual ResultCode execute(const std::string& sql, std::size_t rowsetSize,
-                               std::unique_ptr<Cursor>& rows) = 0;
-    virtual std::string lastErrorMessage() const = 0;
+    // Each statement runs in a transaction of its own, committed by the driver.
+    //
+    // A statement without result rows, sent to the server as it is in one exchange. One that
+    // does return rows (a SELECT) runs all the same and its rows are dropped.
+    virtual ResultCode execute(const std::string& sql) = 0;
+    // A query: prepared once, executed, and its rows left in rows for fetching; the transaction
+    // is committed once the last row is read. A statement that opens no cursor runs and is
+    // committed at once, leaving rows empty.
+    virtual ResultCode query(const std::string& sql, std::size_t rowsetSize,
+                             std::unique_ptr<Cursor>& rows) = 0;
+    virtual ServerError lastError() const = 0;
 };
 
 class Driver {
