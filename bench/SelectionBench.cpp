@@ -1,8 +1,6 @@
 #include <QApplication>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,9 +9,12 @@
 
 #include "PaintProbe.h"
 #include "WindowBench.h"
+#include "support/Settle.h"
 
 namespace bench {
 namespace {
+
+using testsupport::settle;
 
 // The rows the view shows, top to bottom.
 std::vector<int> rowsInView(const TCheckListBox& list) {
@@ -32,18 +33,6 @@ std::vector<int> repaintedRows(const TCheckListBox& list, const PaintProbe& prob
         if (probe.painted().intersects(list.visualRect(list.model()->index(row, 0))))
             rows.push_back(row);
     return rows;
-}
-
-// Runs the event loop until the work the handlers left for it is done: the views' delayed
-// layouts (zero-time timers started before this one) and the paint events.
-void settle() {
-    QEventLoop loop;
-    QTimer sentinel;
-    sentinel.setSingleShot(true);
-    QObject::connect(&sentinel, &QTimer::timeout, &loop, &QEventLoop::quit);
-    sentinel.start(0);
-    loop.exec();
-    QApplication::processEvents();
 }
 
 // Presses the button with the mouse and handles what follows, paints included; returns seconds.

@@ -9,16 +9,16 @@
 # others are the user's bills already marked, or another user's bills with "INSERT" rows.
 # PENDING 0 gives the empty tables.
 set -euo pipefail
+schema=$(cd "$(dirname "$0")/../demo" && pwd)/bill-schema.sql
 database=$1
 pending=$2
 user=$3
 
-isql-fb -q -bail <<SQL
-CREATE DATABASE '$database' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;
-CREATE TABLE sal_master (masterbillid VARCHAR(30), chg_user VARCHAR(30));
-CREATE TABLE sal_temp (masterbillid VARCHAR(30), tran_check CHAR(1), state VARCHAR(10));
-CREATE INDEX sal_temp_bill ON sal_temp (masterbillid);
-COMMIT;
+{
+    echo "CREATE DATABASE '$database' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
+    cat "$schema"
+    echo "COMMIT;"
+    cat <<SQL
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE k INTEGER = 1;
@@ -53,3 +53,4 @@ END^
 SET TERM ; ^
 COMMIT;
 SQL
+} | isql-fb -q -bail

@@ -7,6 +7,7 @@
 #   --runs N (5)  --sizes 1000,10000,100000  --ticks 1000,10000  --out FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/as-root.sh
 root=$PWD
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 
@@ -15,9 +16,10 @@ tools/start-firebird.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_run
 
-# The server writes the database files into the work folder.
+# The server writes the database files into the work folder: its group gets in, nobody else.
 work=$(mktemp -d /tmp/salsendcheck-bench-XXXXXX)
-chmod 777 "$work"
+as_root chgrp firebird "$work"
+chmod 770 "$work"
 source tests/e2e/x11_session.sh
 cleanup() {
     stop_xvfb

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the tool need, from Debian's packages.
 set -euo pipefail
+source "$(dirname "$0")/lib/as-root.sh"
 
 packages=(
   cmake g++ make pkg-config
@@ -19,8 +20,4 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_packages "${missing[@]}"

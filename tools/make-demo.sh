@@ -33,6 +33,8 @@ make_database() {
     rm -f "$database"
     {
         echo "CREATE DATABASE '$database' PAGE_SIZE 8192;"
+        cat "$here/../demo/bill-schema.sql"
+        echo "COMMIT;"
         iconv -f UTF-8 -t CP950 "$here/../demo/sample-bills.sql"
     } >"$script"
     env -u ISC_USER -u ISC_PASSWORD isql-fb -q -bail -ch NONE -i "$script" >/dev/null

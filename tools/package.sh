@@ -5,14 +5,13 @@
 #   tools/package.sh        prints the path of the .deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/as-root.sh
 build=${SALSENDCHECK_BUILD_DIR:-build-package}
 
 # What CPack needs to work out the package's library dependencies.
 install_packaging_tools() {
     command -v dpkg-shlibdeps >/dev/null && command -v file >/dev/null && return 0
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev file
+    install_packages dpkg-dev file
 }
 
 tools/install-deps.sh

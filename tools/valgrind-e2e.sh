@@ -6,7 +6,7 @@
 # reports no error and no definite leak outside the one-time allocations of system libraries
 # that tools/valgrind.supp names. Needs valgrind, Xvfb, xdotool, x11-utils, ImageMagick and
 # isql-fb.
-set -u
+set -euo pipefail
 cd "$(dirname "$0")/.."
 BIN_DIR=$(realpath "${1:-build/bin}")
 SUPPRESSIONS=$PWD/tools/valgrind.supp
@@ -20,10 +20,8 @@ source "$E2E/firebird_session.sh"
 VALGRIND_ERRORS=99
 
 fill_bills() {
+    create_bill_tables || return 1
     run_sql "$DATABASE" <<'SQL'
-CREATE TABLE sal_master (masterbillid VARCHAR(20), chg_user VARCHAR(20));
-CREATE TABLE sal_temp (masterbillid VARCHAR(20), tran_check CHAR(1), state VARCHAR(10));
-COMMIT;
 INSERT INTO sal_master VALUES ('許V001', 'VG');
 INSERT INTO sal_temp VALUES ('許V001', NULL, 'UPDATE');
 INSERT INTO sal_master VALUES ('V''002', 'VG');
@@ -61,7 +59,7 @@ start_under_valgrind() {
 # Prints memcheck's summary lines; fails unless they show no error and no definite leak.
 check_report() {
     local report=$WORK/valgrind.log
-    grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:|suppressed:' "$report"
+    grep -E 'ERROR SUMMARY|definitely lost:|indirectly lost:|suppressed:' "$report" || true
     grep -q 'ERROR SUMMARY: 0 errors' "$report" || fail_with_report "memcheck found errors"
     ! grep -q 'definitely lost: [1-9]' "$report" || fail_with_report "definite leaks"
 }

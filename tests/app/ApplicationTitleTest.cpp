@@ -17,7 +17,8 @@ void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.testName; }
 
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
-TEST_P(ApplicationTitle, IsTheFileNameBeforeItsFirstFullStopLowerCasedAfterTheFirstCharacter) {
+// The file name before its first full stop, lower-cased after the first character.
+TEST_P(ApplicationTitle, FromFileName) {
     EXPECT_EQ(applicationTitle(GetParam().name), GetParam().title);
 }
 

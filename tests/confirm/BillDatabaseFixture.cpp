@@ -1,7 +1,5 @@
 #include "BillDatabaseFixture.h"
 
-#include <cstdlib>
-
 #include "confirm/Statements.h"
 
 namespace {
@@ -10,32 +8,19 @@ std::string literal(const std::optional<std::string>& value) {
     return value ? "'" + sqlStringBody(*value) + "'" : "NULL";
 }
 
-std::string driverLibrary() { return testsupport::binDir() + "/libdbxfb.so"; }
-
 }  // namespace
 
 BillDatabaseFixture::BillDatabaseFixture() {
     db.createBillTables();
     writeConfiguration(db.database());
-    testsupport::writeFile(config.file("dbxdrivers.ini"),
-                           "[Interbase]\nLibraryName=" + driverLibrary() +
-                               "\nVendorLib=libfbclient.so.2\n"
-                               "GetDriverFunc=getSQLDriverINTERBASE\n");
-    setenv("DBX_CONNECTION_REGISTRY_FILE", config.file("dbxconnections.ini").c_str(), 1);
-    setenv("DBX_DRIVER_REGISTRY_FILE", config.file("dbxdrivers.ini").c_str(), 1);
-}
-
-BillDatabaseFixture::~BillDatabaseFixture() {
-    unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-    unsetenv("DBX_DRIVER_REGISTRY_FILE");
+    testsupport::writeFile(config.file("dbxdrivers.ini"), testsupport::driverEntryText());
 }
 
 void BillDatabaseFixture::writeConfiguration(const std::string& database,
                                              const std::string& extraLines) {
-    testsupport::writeFile(config.file("dbxconnections.ini"),
-                           "[Quenby]\nDriverName=Interbase\nDatabase=" + database +
-                               "\nUser_Name=SYSDBA\nPassword=" + testsupport::sysdbaPassword() +
-                               "\nSQLDialect=3\n" + extraLines);
+    testsupport::writeFile(
+        config.file("dbxconnections.ini"),
+        testsupport::connectionEntryText(database, testsupport::sysdbaPassword(), extraLines));
 }
 
 void BillDatabaseFixture::addMaster(const std::string& id, const std::optional<std::string>& user) {

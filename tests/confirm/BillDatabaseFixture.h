@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "confirm/FrmInstorageSendCheck.h"
+#include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/TestDatabase.h"
 
 class BillDatabaseFixture : public testing::Test {
 protected:
     BillDatabaseFixture();
-    ~BillDatabaseFixture() override;
 
     // Points the connection configuration at database (the test database by default); extra
     // lines go into the connection entry.
@@ -35,5 +35,7 @@ protected:
 
     testsupport::TestDatabase db;
     testsupport::TempDir config;
+    testsupport::UserSettingsFiles settings{config.file("dbxconnections.ini"),
+                                            config.file("dbxdrivers.ini")};
     ErrorBoxWatcher errorBoxes;
 };

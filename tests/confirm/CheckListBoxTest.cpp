@@ -151,7 +151,8 @@ void PrintTo(const PressCase& row, std::ostream* os) { *os << row.name; }
 
 class PressTest : public CheckListBoxTest, public testing::WithParamInterface<PressCase> {};
 
-TEST_P(PressTest, TogglesAtThePressOnlyOnTheCheckStripAndAlwaysSelects) {
+// Toggles at the press, only on the check strip, and always selects.
+TEST_P(PressTest, TogglesOnCheckStrip) {
     const PressCase& c = GetParam();
     list.addItems({"S1", "S2", "S3"});
     const int x = (c.fromStripEnd ? list.checkStripWidth() : 0) + c.offset;
@@ -298,7 +299,7 @@ void PrintTo(const TypeAheadCase& row, std::ostream* os) { *os << row.name; }
 
 class TypeAheadTest : public CheckListBoxTest, public testing::WithParamInterface<TypeAheadCase> {};
 
-TEST_P(TypeAheadTest, SelectsTheFirstItemBeginningWithTheSearchText) {
+TEST_P(TypeAheadTest, SelectsFirstPrefixMatch) {
     list.addItems({
         "A100",                // 0
         "ab200",               // 1

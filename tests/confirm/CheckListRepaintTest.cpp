@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
 #include <QPaintEvent>
 #include <QTest>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "confirm/CheckListBox.h"
+#include "support/Settle.h"
 
 namespace {
 
@@ -28,16 +27,7 @@ private:
     QRegion region_;
 };
 
-// Lets the event loop finish what the last change left for it: delayed layouts and paints.
-void settle() {
-    QEventLoop loop;
-    QTimer sentinel;
-    sentinel.setSingleShot(true);
-    QObject::connect(&sentinel, &QTimer::timeout, &loop, &QEventLoop::quit);
-    sentinel.start(0);
-    loop.exec();
-    QCoreApplication::processEvents();
-}
+using testsupport::settle;
 
 class RepaintTest : public testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "QtPrinters.h"
 #include "confirm/FrmInstorageSendCheck.h"
 #include "confirm/Placement.h"
+#include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 
 namespace {
@@ -25,7 +26,6 @@ protected:
     // no dbxconnections.ini, so the user id is empty and the listing fails at the
     // configuration, before any server is asked.
     void SetUp() override {
-        qunsetenv("DBX_CONNECTION_REGISTRY_FILE");
         form = std::make_unique<TFormSalSendCheck>();
         createErrors = errorBoxes.texts();
     }
@@ -46,6 +46,7 @@ protected:
         return result;
     }
 
+    testsupport::UserSettingsFiles settings{std::nullopt, std::nullopt};
     ErrorBoxWatcher errorBoxes;
     std::unique_ptr<TFormSalSendCheck> form;
     std::vector<QString> createErrors;

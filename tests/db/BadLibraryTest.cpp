@@ -2,21 +2,18 @@
 // with the real driver: the opening stops with its message, and a corrected entry then opens.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <ostream>
 #include <string>
 
 #include "db/SqlConnection.h"
+#include "support/Configuration.h"
+#include "support/FailureOf.h"
 #include "support/TestDatabase.h"
 
 namespace {
 
-struct DriverEntry {
-    std::string libraryName = REAL_DRIVER_PATH;
-    std::string vendorLib = "libfbclient.so.2";
-    std::string getDriverFunc = "getSQLDriverINTERBASE";
-};
+using testsupport::DriverEntry;
 
 struct BadLibrary {
     const char* name;
@@ -53,41 +50,33 @@ protected:
         testsupport::writeFile(dir.file("libfbclient.so.2"),
                                "\x7F"
                                "ELF but no more\n");
-        setenv("DBX_DRIVER_REGISTRY_FILE", dir.file("dbxdrivers.ini").c_str(), 1);
-        testsupport::writeFile(dir.file("dbxconnections.ini"),
-                               "[Quenby]\nDriverName=Interbase\nDatabase=" + database.database() +
-                                   "\nUser_Name=SYSDBA\nPassword=" + testsupport::sysdbaPassword() +
-                                   "\n");
+        testsupport::writeFile(
+            dir.file("dbxconnections.ini"),
+            testsupport::connectionEntryText(database.database(), testsupport::sysdbaPassword()));
         connection.setConnectionFile(dir.file("dbxconnections.ini"));
     }
-    ~BadLibraryTest() override { unsetenv("DBX_DRIVER_REGISTRY_FILE"); }
 
     std::string withDir(std::string text) const {
         if (const auto at = text.find("{dir}"); at != std::string::npos)
             text.replace(at, 5, dir.path());
         return text;
     }
-    void writeDriverEntry(const DriverEntry& entry) {
-        testsupport::writeFile(dir.file("dbxdrivers.ini"),
-                               "[Interbase]\nLibraryName=" + withDir(entry.libraryName) +
-                                   "\nVendorLib=" + withDir(entry.vendorLib) +
-                                   "\nGetDriverFunc=" + entry.getDriverFunc + "\n");
+    void writeDriverEntry(DriverEntry entry) {
+        entry.libraryName = withDir(entry.libraryName);
+        entry.vendorLib = withDir(entry.vendorLib);
+        testsupport::writeFile(dir.file("dbxdrivers.ini"), testsupport::driverEntryText(entry));
     }
     std::string failureOfOpening() {
-        try {
-            connection.open();
-        } catch (const db::DatabaseError& error) {
-            return error.what();
-        }
-        return "(no error)";
+        return testsupport::failureOf<db::DatabaseError>([&] { connection.open(); });
     }
 
     testsupport::TestDatabase database;
     testsupport::TempDir dir;
+    testsupport::UserSettingsFiles settings{std::nullopt, dir.file("dbxdrivers.ini")};
     db::SqlConnection connection{"SQLConnection1"};
 };
 
-TEST_P(BadLibraryTest, StopsTheOpeningWithItsMessageUntilTheEntryIsCorrected) {
+TEST_P(BadLibraryTest, StopsOpeningUntilCorrected) {
     writeDriverEntry(GetParam().entry);
     EXPECT_EQ(failureOfOpening(), withDir(GetParam().message));
     EXPECT_FALSE(connection.connected());

@@ -1,7 +1,6 @@
 #include "ConnectionFixture.h"
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <stdexcept>
 
@@ -21,12 +20,9 @@ std::vector<std::string> takeDriverCalls() {
 }
 
 ConnectionFixture::ConnectionFixture() {
-    setenv("DBX_DRIVER_REGISTRY_FILE", driverFile.c_str(), 1);
     writeDrivers(kTestDriverEntry);
     connection.setConnectionFile(connectionFile);
     takeDriverCalls();
 }
-
-ConnectionFixture::~ConnectionFixture() { unsetenv("DBX_DRIVER_REGISTRY_FILE"); }
 
 }  // namespace dbtest

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "db/SqlConnection.h"
+#include "support/Configuration.h"
+#include "support/FailureOf.h"
 #include "support/TestDatabase.h"
 
 namespace dbtest {
@@ -19,11 +21,12 @@ inline Calls operator+(Calls first, const Calls& second) {
     return first;
 }
 
-inline const std::string kTestDriverEntry =
-    "[TestDriver]\n"
-    "LibraryName=libdbxtestdriver.so\n"
-    "VendorLib=libtestclient.so\n"
-    "GetDriverFunc=getTestDriver\n";
+inline const std::string kTestDriverEntry = testsupport::driverEntryText({
+    .name = "TestDriver",
+    .libraryName = "libdbxtestdriver.so",
+    .vendorLib = "libtestclient.so",
+    .getDriverFunc = "getTestDriver",
+});
 
 inline const std::string kDriverNameLine = "DriverName=TestDriver\n";
 inline const std::string kDatabaseLine = "Database=db.example:/data/bills.fdb\n";
@@ -42,29 +45,24 @@ inline const Calls kMinimalOpening = {
 // The calls the test driver received since the last call.
 Calls takeDriverCalls();
 
+// The message of the DatabaseError that run throws.
+template <typename Run>
+std::string failureOf(Run&& run) {
+    return testsupport::failureOf<db::DatabaseError>(std::forward<Run>(run));
+}
+
 class ConnectionFixture : public ::testing::Test {
 protected:
     ConnectionFixture();
-    ~ConnectionFixture() override;
 
     void writeConnections(const std::string& bytes) {
         testsupport::writeFile(connectionFile, bytes);
     }
     void writeDrivers(const std::string& bytes) { testsupport::writeFile(driverFile, bytes); }
-    // The message of the DatabaseError that run throws.
-    template <typename Run>
-    std::string failureOf(Run run) {
-        try {
-            run();
-        } catch (const db::DatabaseError& error) {
-            return error.what();
-        }
-        return "(no error)";
-    }
-
     testsupport::TempDir dir;
     const std::string connectionFile = dir.file("dbxconnections.ini");
     const std::string driverFile = dir.file("dbxdrivers.ini");
+    testsupport::UserSettingsFiles settings{std::nullopt, driverFile};
     db::SqlConnection connection{"SQLConnection1"};
 };
 

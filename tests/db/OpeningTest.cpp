@@ -290,14 +290,13 @@ TEST(ConnectionLifetime, DisconnectsWhenDestroyed) {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.file("dbxdrivers.ini"), kTestDriverEntry);
     testsupport::writeFile(dir.file("dbxconnections.ini"), kMinimalEntry);
-    setenv("DBX_DRIVER_REGISTRY_FILE", dir.file("dbxdrivers.ini").c_str(), 1);
     {
+        testsupport::UserSettingsFiles settings(std::nullopt, dir.file("dbxdrivers.ini"));
         db::SqlConnection connection("SQLConnection1");
         connection.setConnectionFile(dir.file("dbxconnections.ini"));
         connection.open();
         takeDriverCalls();
     }
-    unsetenv("DBX_DRIVER_REGISTRY_FILE");
     EXPECT_EQ(takeDriverCalls(), kReleased);
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -9,6 +8,8 @@
 #include "db/Params.h"
 #include "db/SqlConnection.h"
 #include "platform/Platform.h"
+#include "support/Configuration.h"
+#include "support/FailureOf.h"
 
 namespace {
 
@@ -66,14 +67,9 @@ TEST(ParamValues, IsolationComparedInLowerCase) {
 TEST(ParamValues, IntegersAndTheirMessage) {
     EXPECT_EQ(db::integerValue("3"), 3);
     EXPECT_EQ(db::integerValue("-1"), -1);
-    for (const char* value : {"", "3a", "0x10", "1.5", " 3", "99999999999"}) {
-        try {
-            db::integerValue(value);
-            ADD_FAILURE() << value;
-        } catch (const db::DatabaseError& error) {
-            EXPECT_EQ(error.what(), "'" + std::string(value) + "' is not a valid integer value");
-        }
-    }
+    for (const char* value : {"", "3a", "0x10", "1.5", " 3", "99999999999"})
+        EXPECT_EQ(testsupport::failureOf<db::DatabaseError>([&] { db::integerValue(value); }),
+                  "'" + std::string(value) + "' is not a valid integer value");
 }
 
 TEST(ParamValues, BlobSizeIsMinusOneWhenAbsent) {
@@ -83,17 +79,14 @@ TEST(ParamValues, BlobSizeIsMinusOneWhenAbsent) {
 }
 
 TEST(ConfigurationPaths, SettingElseBesideTheExecutable) {
-    unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-    unsetenv("DBX_DRIVER_REGISTRY_FILE");
-    EXPECT_EQ(db::connectionFilePath(), platform::executableDirectory() + "dbxconnections.ini");
-    EXPECT_EQ(db::driverFilePath(), platform::executableDirectory() + "dbxdrivers.ini");
-
-    setenv("DBX_CONNECTION_REGISTRY_FILE", "/etc/c.ini", 1);
-    setenv("DBX_DRIVER_REGISTRY_FILE", "/etc/d.ini", 1);
+    {
+        testsupport::UserSettingsFiles unset(std::nullopt, std::nullopt);
+        EXPECT_EQ(db::connectionFilePath(), platform::executableDirectory() + "dbxconnections.ini");
+        EXPECT_EQ(db::driverFilePath(), platform::executableDirectory() + "dbxdrivers.ini");
+    }
+    testsupport::UserSettingsFiles set("/etc/c.ini", "/etc/d.ini");
     EXPECT_EQ(db::connectionFilePath(), "/etc/c.ini");
     EXPECT_EQ(db::driverFilePath(), "/etc/d.ini");
-    unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-    unsetenv("DBX_DRIVER_REGISTRY_FILE");
 }
 
 }  // namespace

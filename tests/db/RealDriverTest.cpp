@@ -2,7 +2,6 @@
 // full messages of real failures.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
 #include <ostream>
@@ -10,18 +9,13 @@
 
 #include "db/DataSets.h"
 #include "db/SqlConnection.h"
+#include "support/Configuration.h"
+#include "support/FailureOf.h"
 #include "support/PrivateServer.h"
 #include "support/Session.h"
 #include "support/TestDatabase.h"
 
 namespace {
-
-const std::string kRealDriverEntry =
-    "[Interbase]\n"
-    "LibraryName=" REAL_DRIVER_PATH
-    "\n"
-    "VendorLib=libfbclient.so.2\n"
-    "GetDriverFunc=getSQLDriverINTERBASE\n";
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -31,12 +25,10 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 class RealDriverTest : public ::testing::Test {
 protected:
     RealDriverTest() {
-        setenv("DBX_DRIVER_REGISTRY_FILE", dir.file("dbxdrivers.ini").c_str(), 1);
-        testsupport::writeFile(dir.file("dbxdrivers.ini"), kRealDriverEntry);
+        testsupport::writeFile(dir.file("dbxdrivers.ini"), testsupport::driverEntryText());
         connection.setConnectionFile(dir.file("dbxconnections.ini"));
         connection.params = db::carriedParams();
     }
-    ~RealDriverTest() override { unsetenv("DBX_DRIVER_REGISTRY_FILE"); }
 
     // "{db}" stands for the test database, "{dir}" for the temporary folder, "{sysdba}" for
     // the SYSDBA password.
@@ -48,22 +40,17 @@ protected:
     }
     void writeEntry(const std::string& databaseValue, const std::string& password,
                     const std::string& extraLines = "") {
-        testsupport::writeFile(dir.file("dbxconnections.ini"),
-                               "[Quenby]\nDriverName=Interbase\nDatabase=" + expand(databaseValue) +
-                                   "\nUser_Name=SYSDBA\nPassword=" + expand(password) +
-                                   "\nSQLDialect=3\n" + extraLines);
+        testsupport::writeFile(
+            dir.file("dbxconnections.ini"),
+            testsupport::connectionEntryText(expand(databaseValue), expand(password), extraLines));
     }
     std::string failureOf(const std::string& sql) {
-        try {
-            connection.query(sql);
-        } catch (const db::DatabaseError& error) {
-            return error.what();
-        }
-        return "(no error)";
+        return testsupport::failureOf<db::DatabaseError>([&] { connection.query(sql); });
     }
 
     testsupport::TestDatabase database;
     testsupport::TempDir dir;
+    testsupport::UserSettingsFiles settings{std::nullopt, dir.file("dbxdrivers.ini")};
     db::SqlConnection connection{"SQLConnection1"};
 };
 
@@ -116,13 +103,8 @@ TEST_F(RealDriverTest, ProviderTrimsTheFullStopOfAServerMessage) {
     db::ClientDataSet client{provider};
     client.commandText = "select 1 from rdb$database";
 
-    try {
-        client.open();
-        ADD_FAILURE() << "opened";
-    } catch (const db::DatabaseError& error) {
-        const std::string message = error.what();
-        EXPECT_TRUE(message.ends_with("\r\nFailed to establish a connection")) << message;
-    }
+    const std::string message = testsupport::failureOf<db::DatabaseError>([&] { client.open(); });
+    EXPECT_TRUE(message.ends_with("\r\nFailed to establish a connection")) << message;
 }
 
 TEST_F(RealDriverTest, QueriesRowsInServerOrderAndUpdatesTakeEffectAtOnce) {

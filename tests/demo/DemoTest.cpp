@@ -10,6 +10,7 @@
 
 #include "confirm/FrmInstorageSendCheck.h"
 #include "platform/Platform.h"
+#include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/TestDatabase.h"
 
@@ -30,23 +31,14 @@ protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<testsupport::TempDir>();
         for (int run = 0; run < 2; ++run) ASSERT_EQ(std::system(makeDemoCommand().c_str()), 0);
-        testsupport::writeFile(folder_->file("dbxdrivers.ini"),
-                               "[Interbase]\nLibraryName=" + testsupport::binDir() +
-                                   "/libdbxfb.so\nVendorLib=libfbclient.so.2\n"
-                                   "GetDriverFunc=getSQLDriverINTERBASE\n");
+        testsupport::writeFile(folder_->file("dbxdrivers.ini"), testsupport::driverEntryText());
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
     // The window's creation runs the query too, for the test program's own (empty) user id.
-    void SetUp() override {
-        setenv("DBX_CONNECTION_REGISTRY_FILE", demoFile("dbxconnections.ini").c_str(), 1);
-        setenv("DBX_DRIVER_REGISTRY_FILE", folder_->file("dbxdrivers.ini").c_str(), 1);
-        form_ = std::make_unique<TFormSalSendCheck>();
-    }
+    void SetUp() override { form_ = std::make_unique<TFormSalSendCheck>(); }
     void TearDown() override {
         form_.reset();
-        unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-        unsetenv("DBX_DRIVER_REGISTRY_FILE");
         EXPECT_TRUE(errorBoxes_.texts().empty()) << errorBoxes_.texts().front().toStdString();
     }
 
@@ -67,6 +59,8 @@ protected:
         return ids;
     }
 
+    testsupport::UserSettingsFiles settings_{demoFile("dbxconnections.ini"),
+                                             folder_->file("dbxdrivers.ini")};
     std::unique_ptr<TFormSalSendCheck> form_;
 
 private:

@@ -9,7 +9,7 @@
 #   title_from_name: the executable named 確認Tool.bin, no dbxconnections.ini; the error box is
 #                    titled 確認tool (its text, which a message box does not expose on X, is
 #                    checked by the database layer's tests).
-set -u
+set -euo pipefail
 BIN_DIR=$1
 SCENARIO=$2
 source "$(dirname "$0")/x11_session.sh"
@@ -40,10 +40,8 @@ write_unicode_user_id() {
 lists_bills() {
     trap 'end_session; drop_database' EXIT
     create_database || fail "could not create the database"
+    create_bill_tables || fail "could not create the bill tables"
     run_sql "$DATABASE" <<'SQL' || fail "could not fill the database"
-CREATE TABLE sal_master (masterbillid VARCHAR(20), chg_user VARCHAR(20));
-CREATE TABLE sal_temp (masterbillid VARCHAR(20), tran_check CHAR(1), state VARCHAR(10));
-COMMIT;
 INSERT INTO sal_master VALUES ('銷E2E101', '王小明');
 INSERT INTO sal_temp VALUES ('銷E2E101', NULL, 'UPDATE');
 INSERT INTO sal_master VALUES ('許E2E102', '王小明');

@@ -1,8 +1,10 @@
 # Functions to make and read a bill database on the Firebird server at 127.0.0.1:3050 with
-# isql-fb, as SYSDBA; sourced by the end-to-end runs. SQL is written here in UTF-8 and goes
-# to the server in Big5 bytes, as the sales system stores its text.
+# isql-fb, as SYSDBA; sourced by the end-to-end runs, which run with set -euo pipefail. SQL is
+# written here in UTF-8 and goes to the server in Big5 bytes, as the sales system stores its
+# text.
 
 PASSWORD_FILE=/etc/firebird/3.0/SYSDBA.password
+BILL_SCHEMA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../demo" && pwd)/bill-schema.sql
 
 sysdba_password() {
     sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$PASSWORD_FILE"
@@ -12,12 +14,11 @@ sysdba_password() {
 # They are handed over as a file: isql-fb drops the bytes above 0x7F of what it reads from
 # its standard input.
 run_sql() {
-    local script
+    local script status=0
     script=$(mktemp) || return 1
     iconv -f UTF-8 -t CP950 >"$script" || { rm -f "$script"; return 1; }
     ISC_USER=SYSDBA ISC_PASSWORD=$(sysdba_password) \
-        isql-fb -q -bail -ch NONE -i "$script" "$@"
-    local status=$?
+        isql-fb -q -bail -ch NONE -i "$script" "$@" || status=$?
     rm -f "$script"
     return $status
 }
@@ -31,9 +32,15 @@ create_database() {
     echo "CREATE DATABASE '$DATABASE' PAGE_SIZE 8192;" | run_sql
 }
 
+# Creates the empty bill tables in DATABASE.
+create_bill_tables() {
+    { cat "$BILL_SCHEMA"; echo "COMMIT;"; } | run_sql "$DATABASE"
+}
+
+# Best effort: it runs on the way out, whatever went wrong before.
 drop_database() {
     [ -n "${DATABASE_DIR:-}" ] || return 0
-    echo "DROP DATABASE;" | run_sql "$DATABASE" >/dev/null 2>&1
+    echo "DROP DATABASE;" | run_sql "$DATABASE" >/dev/null 2>&1 || true
     rm -rf "$DATABASE_DIR"
     DATABASE_DIR=
 }

@@ -9,8 +9,11 @@ BAR_HEIGHT=41
 fail() {
     echo "FAILED: $*" >&2
     local log
-    for log in "$WORK/program.log" "$WORK/xvfb.log"; do
-        [ -s "$log" ] && { echo "--- $(basename "$log"):" >&2; cat "$log" >&2; }
+    for log in "${WORK:-}/program.log" "${WORK:-}/xvfb.log"; do
+        if [ -s "$log" ]; then
+            echo "--- $(basename "$log"):" >&2
+            cat "$log" >&2
+        fi
     done
     exit 1
 }
@@ -25,7 +28,7 @@ begin_session() {
 }
 
 end_session() {
-    [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null
+    if [ -n "${PROGRAM_PID:-}" ]; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
     stop_xvfb
     rm -rf "$WORK"
 }
@@ -34,7 +37,7 @@ end_session() {
 install_copy() {
     PROGRAM_DIR=$WORK/program
     mkdir "$PROGRAM_DIR"
-    cp -a "$BIN_DIR/." "$PROGRAM_DIR/"
+    cp -a "$BIN_DIR/." "$PROGRAM_DIR/" || fail "cannot copy the program from $BIN_DIR"
     rm -f "$PROGRAM_DIR/Halvern.ini" "$PROGRAM_DIR/dbxconnections.ini"
 }
 

@@ -7,7 +7,7 @@
 #   give_up:            a Halvern.ini, no dbxconnections.ini; closed by "放棄確認".
 #   server_unreachable: the connection names a port where nothing listens; the window opens
 #                       with an empty list and is closed by "放棄確認".
-set -u
+set -euo pipefail
 BIN_DIR=$1
 SEND_WINDOW_CLOSE=$2
 SCENARIO=$3

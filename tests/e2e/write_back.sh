@@ -4,7 +4,7 @@
 # process ends with exit code 0 having marked every row of the listed bills and nothing else,
 # as a second connection reads back.
 # Usage: write_back.sh BIN_DIR
-set -u
+set -euo pipefail
 BIN_DIR=$1
 source "$(dirname "$0")/x11_session.sh"
 source "$(dirname "$0")/program_session.sh"
@@ -14,10 +14,8 @@ USER_ID="王小明"
 
 # 許 ends in the byte 0x5C; the delete-only bill of another user is listed for everyone.
 fill_bills() {
+    create_bill_tables || return 1
     run_sql "$DATABASE" <<'SQL'
-CREATE TABLE sal_master (masterbillid VARCHAR(20), chg_user VARCHAR(20));
-CREATE TABLE sal_temp (masterbillid VARCHAR(20), tran_check CHAR(1), state VARCHAR(10));
-COMMIT;
 INSERT INTO sal_master VALUES ('銷E2E001', '王小明');
 INSERT INTO sal_temp VALUES ('銷E2E001', NULL, 'UPDATE');
 INSERT INTO sal_master VALUES ('許E2E002', '王小明');

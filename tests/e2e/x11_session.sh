@@ -1,6 +1,7 @@
 # Functions to drive the program under a private X server with no window manager; sourced by
-# the end-to-end runs. Needs Xvfb, xdotool, xprop and xwininfo. The waits poll until their
-# timeout (seconds, default E2E_TIMEOUT), then fail with a message on stderr.
+# the end-to-end runs, which run with set -euo pipefail. Needs Xvfb, xdotool, xprop and
+# xwininfo. The waits poll until their timeout (seconds, default E2E_TIMEOUT), then fail with a
+# message on stderr.
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 XVFB_PID=
@@ -20,8 +21,8 @@ start_xvfb() {
 
 stop_xvfb() {
     [ -n "$XVFB_PID" ] || return 0
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
     XVFB_PID=
 }
 
@@ -45,7 +46,7 @@ window_title() {
 visible_windows_titled() {
     local id
     for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        [ "$(window_title "$id")" = "$1" ] && echo "$id"
+        if [ "$(window_title "$id")" = "$1" ]; then echo "$id"; fi
     done
 }
 

@@ -2,34 +2,15 @@
 
 #include <QTest>
 #include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-std::string driverLibrary() { return testsupport::binDir() + "/libdbxfb.so"; }
-
-}  // namespace
 
 FaultFixture::FaultFixture() {
-    testsupport::writeFile(config_.file("dbxdrivers.ini"),
-                           "[Interbase]\nLibraryName=" + driverLibrary() +
-                               "\nVendorLib=libfbclient.so.2\n"
-                               "GetDriverFunc=getSQLDriverINTERBASE\n");
-    setenv("DBX_CONNECTION_REGISTRY_FILE", config_.file("dbxconnections.ini").c_str(), 1);
-    setenv("DBX_DRIVER_REGISTRY_FILE", config_.file("dbxdrivers.ini").c_str(), 1);
-}
-
-FaultFixture::~FaultFixture() {
-    unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-    unsetenv("DBX_DRIVER_REGISTRY_FILE");
+    testsupport::writeFile(config_.file("dbxdrivers.ini"), testsupport::driverEntryText());
 }
 
 void FaultFixture::writeConnectionEntry(const std::string& database, const std::string& password,
                                         const std::string& extraLines) {
     testsupport::writeFile(config_.file("dbxconnections.ini"),
-                           "[Quenby]\nDriverName=Interbase\nDatabase=" + database +
-                               "\nUser_Name=SYSDBA\nPassword=" + password + "\nSQLDialect=3\n" +
-                               extraLines);
+                           testsupport::connectionEntryText(database, password, extraLines));
 }
 
 void FaultFixture::addBills(testsupport::Session& session, const Ids& ids) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "confirm/FrmInstorageSendCheck.h"
+#include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/PrivateServer.h"
 #include "support/TestDatabase.h"
@@ -22,7 +23,6 @@ using Marks = std::map<std::string, std::string>;
 class FaultFixture : public testing::Test {
 protected:
     FaultFixture();
-    ~FaultFixture() override;
 
     // The connection entry; extraLines go into it as they are.
     void writeConnectionEntry(const std::string& database, const std::string& password,
@@ -46,5 +46,7 @@ protected:
 
 private:
     testsupport::TempDir config_;
+    testsupport::UserSettingsFiles settings_{config_.file("dbxconnections.ini"),
+                                             config_.file("dbxdrivers.ini")};
     ErrorBoxWatcher errorBoxes_;
 };

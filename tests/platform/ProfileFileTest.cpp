@@ -25,7 +25,8 @@ protected:
     testsupport::TempDir dir_;
 };
 
-TEST_P(ReadProfileString, ReturnsWhatTheWindowsProfileServiceReturns) {
+// Each row: what the Windows profile service returns.
+TEST_P(ReadProfileString, AsWindows) {
     const ProfileCase& row = GetParam();
     const std::string path = dir_.file("Halvern.ini");
     if (row.file) testsupport::writeFile(path, *row.file);

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/Configuration.h"
 
 namespace {
 
 class UserSetting : public testing::Test {
 protected:
-    void SetUp() override {
-        unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-        unsetenv("DBX_DRIVER_REGISTRY_FILE");
-    }
-    void TearDown() override { SetUp(); }
+    testsupport::UserSettingsFiles unset{std::nullopt, std::nullopt};
 };
 
 TEST_F(UserSetting, ComesFromItsEnvironmentVariable) {

@@ -194,10 +194,7 @@ std::string PrivateServer::createDatabase() {
                                  dir_.file("bills" + std::to_string(++databases_) + ".fdb");
     createEmptyDatabase(database, password_);
     Session session(database, password_);
-    session.execute("CREATE TABLE sal_master (masterbillid VARCHAR(30), chg_user VARCHAR(30))");
-    session.execute(
-        "CREATE TABLE sal_temp (masterbillid VARCHAR(30), tran_check CHAR(1), state VARCHAR(10))");
-    session.execute("CREATE INDEX sal_temp_bill ON sal_temp (masterbillid)");
+    createBillTables(session);
     return database;
 }
 

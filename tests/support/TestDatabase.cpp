@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace testsupport {
 namespace {
 
 const char* const kPasswordFile = "/etc/firebird/3.0/SYSDBA.password";
+const char* const kBillSchemaFile = "demo/bill-schema.sql";
 
 }  // namespace
 
@@ -71,10 +73,31 @@ Rows TestDatabase::query(const std::string& sql) {
 }
 
 void TestDatabase::createBillTables() {
-    execute("CREATE TABLE sal_master (masterbillid VARCHAR(30), chg_user VARCHAR(30))");
-    execute(
-        "CREATE TABLE sal_temp (masterbillid VARCHAR(30), tran_check CHAR(1), state VARCHAR(10))");
-    execute("CREATE INDEX sal_temp_bill ON sal_temp (masterbillid)");
+    Session session(database_, sysdbaPassword());
+    testsupport::createBillTables(session);
+}
+
+namespace {
+
+// Comment lines dropped, split at each ';'.
+std::vector<std::string> billSchemaStatements() {
+    std::ifstream in(sourceDir() + "/" + kBillSchemaFile);
+    if (!in) throw std::runtime_error("cannot read " + sourceDir() + "/" + kBillSchemaFile);
+    std::string text, line;
+    while (std::getline(in, line))
+        if (!line.starts_with("--")) text += line + "\n";
+    std::vector<std::string> statements;
+    std::istringstream parts(text);
+    for (std::string statement; std::getline(parts, statement, ';');)
+        if (statement.find_first_not_of(" \r\n") != std::string::npos)
+            statements.push_back(statement);
+    return statements;
+}
+
+}  // namespace
+
+void createBillTables(Session& session) {
+    for (const std::string& statement : billSchemaStatements()) session.execute(statement);
 }
 
 }  // namespace testsupport

@@ -32,6 +32,10 @@ private:
 
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The empty bill tables of demo/bill-schema.sql, the one definition that the tests, the scripts,
+// the benchmarks and the demo share.
+void createBillTables(Session& session);
+
 class TestDatabase {
 public:
     // Creates the database over 127.0.0.1 (remote) or, with embedded, as a local file opened
