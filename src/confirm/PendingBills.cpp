@@ -11,6 +11,6 @@ void TFormSalSendCheck::listPendingBills(const std::string& userId) {
     std::vector<std::string> ids;
     ids.reserve(rows.size());
     for (const dbx::Row& row : rows) ids.push_back(row.empty() ? std::string() : row[0].value_or(""));
-    CheckListBox1->clear();
-    CheckListBox1->addItems(std::move(ids));
+    CheckListBox1.clear();
+    CheckListBox1.addItems(std::move(ids));
 }
