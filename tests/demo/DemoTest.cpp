@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "confirm/FrmInstorageSendCheck.h"
+#include "qt/QtFormSalSendCheck.h"
 #include "platform/Platform.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/TestDatabase.h"
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         setenv("DBX_CONNECTION_REGISTRY_FILE", demoFile("dbxconnections.ini").c_str(), 1);
         setenv("DBX_DRIVER_REGISTRY_FILE", folder_->file("dbxdrivers.ini").c_str(), 1);
-        form_ = std::make_unique<TFormSalSendCheck>();
+        form_ = std::make_unique<QtFormSalSendCheck>();
     }
     void TearDown() override {
         form_.reset();
@@ -55,19 +55,19 @@ protected:
     // The first column of every row, through the window's own connection.
     Ids column(const std::string& sql) {
         Ids values;
-        for (const dbx::Row& row : form_->SQLConnection1.query(sql))
+        for (const dbx::Row& row : form_->form().SQLConnection1.query(sql))
             values.push_back(row.at(0).value_or("<null>"));
         return values;
     }
 
     Ids listed() const {
         Ids ids;
-        for (int i = 0; i < form_->CheckListBox1->count(); ++i)
-            ids.push_back(form_->CheckListBox1->item(i));
+        for (int i = 0; i < form_->form().CheckListBox1.count(); ++i)
+            ids.push_back(form_->form().CheckListBox1.item(i));
         return ids;
     }
 
-    std::unique_ptr<TFormSalSendCheck> form_;
+    std::unique_ptr<QtFormSalSendCheck> form_;
 
 private:
     static std::string makeDemoCommand() {
@@ -95,7 +95,7 @@ TEST_F(Demo, HalvernIniNamesTheDemoUser) {
 }
 
 TEST_F(Demo, ListsExactlySixBillsForTheDemoUser) {
-    form_->listPendingBills(big5("王小明"));
+    form_->form().listPendingBills(big5("王小明"));
     EXPECT_EQ(listed(), big5({"S20261126002", "S20261204001", "許20261203002", "銷20261125004",
                               "銷20261201001", "銷20261202003"}));
 }
