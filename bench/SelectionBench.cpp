@@ -17,17 +17,17 @@ namespace {
 using testsupport::settle;
 
 // The rows the view shows, top to bottom.
-std::vector<int> rowsInView(const TCheckListBox& list) {
+std::vector<int> rowsInView(const QtCheckListBox& list) {
     std::vector<int> rows;
     const QRect area = list.viewport()->rect();
-    for (int row = list.indexAt(area.topLeft()).row(); row >= 0 && row < list.count(); ++row) {
+    for (int row = list.indexAt(area.topLeft()).row(); row >= 0 && row < list.model()->rowCount(); ++row) {
         if (!list.visualRect(list.model()->index(row, 0)).intersects(area)) break;
         rows.push_back(row);
     }
     return rows;
 }
 
-std::vector<int> repaintedRows(const TCheckListBox& list, const PaintProbe& probe) {
+std::vector<int> repaintedRows(const QtCheckListBox& list, const PaintProbe& probe) {
     std::vector<int> rows;
     for (int row : rowsInView(list))
         if (probe.painted().intersects(list.visualRect(list.model()->index(row, 0))))
@@ -50,12 +50,12 @@ void requireAll(const TCheckListBox& list, bool checked) {
 }
 
 // Select all with every other item in view ticked already: the ticked ones repainted.
-int repaintedUnchanged(TFormSalSendCheck& form, PaintProbe& probe) {
-    TCheckListBox& list = *form.CheckListBox1;
+int repaintedUnchanged(QtFormSalSendCheck& form, PaintProbe& probe) {
+    QtCheckListBox& list = *form.CheckListBox1;
     std::vector<int> ticked;
     for (int row : rowsInView(list))
         if (row % 2 == 0) ticked.push_back(row);
-    for (int row : ticked) list.setChecked(row, true);
+    for (int row : ticked) form.form().CheckListBox1.setChecked(row, true);
     settle();
     probe.forget();
     pressAndPaint(form.SpeedButton1);
@@ -67,8 +67,8 @@ int repaintedUnchanged(TFormSalSendCheck& form, PaintProbe& probe) {
 
 }  // namespace
 
-void measureSelection(TFormSalSendCheck& form) {
-    TCheckListBox& list = *form.CheckListBox1;
+void measureSelection(QtFormSalSendCheck& form) {
+    QtCheckListBox& list = *form.CheckListBox1;
     PaintProbe probe(list.viewport());
     form.showCentred();
     if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("window not exposed");
@@ -79,11 +79,11 @@ void measureSelection(TFormSalSendCheck& form) {
 
     const double all = pressAndPaint(form.SpeedButton1);
     const std::size_t repaintedAll = repaintedRows(list, probe).size();
-    requireAll(list, true);
+    requireAll(form.form().CheckListBox1, true);
     probe.forget();
     const double none = pressAndPaint(form.SpeedButton2);
     const std::size_t repaintedNone = repaintedRows(list, probe).size();
-    requireAll(list, false);
+    requireAll(form.form().CheckListBox1, false);
 
     std::printf("select_all_seconds %.6f\nselect_none_seconds %.6f\n", all, none);
     std::printf("rows_in_view %zu\nselect_all_repainted %zu\nselect_none_repainted %zu\n",

@@ -15,24 +15,34 @@
 #include <string>
 
 #include "WindowProbe.h"
-#include "app/Application.h"
+#include "confirm/FormView.h"
+#include "qt/QtApplication.h"
 
 namespace {
 
-using Clock = bench::WindowProbe::Clock;
+using Clock = std::chrono::steady_clock;
 
-void measureFormCreate(const bench::WindowProbe& probe, int expected) {
-    const auto form = std::make_unique<TFormSalSendCheck>();
-    const Clock::time_point end = Clock::now();
-    if (!probe.formCreateStart()) throw std::runtime_error("FormCreate did not run");
-    bench::requireItems(*form, expected);
-    const std::chrono::duration<double> elapsed = end - *probe.formCreateStart();
-    std::printf("seconds %.6f\nitems %d\n", elapsed.count(), form->CheckListBox1->count());
+class NoWindow : public FormView {
+    void closeWindow() override {}
+};
+
+// FormCreate alone, filling the Qt list as the window's does.
+void measureFormCreate(int expected) {
+    NoWindow window;
+    TFormSalSendCheck form(window);
+    QtCheckListBox list(form.CheckListBox1);
+    const Clock::time_point start = Clock::now();
+    form.FormCreate();
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    if (form.CheckListBox1.count() != expected || list.model()->rowCount() != expected)
+        throw std::runtime_error("listed " + std::to_string(form.CheckListBox1.count()) +
+                                 " items, expected " + std::to_string(expected));
+    std::printf("seconds %.6f\nitems %d\n", elapsed.count(), form.CheckListBox1.count());
 }
 
-void run(const bench::WindowProbe& probe, const std::string& mode, int expected, int ticks) {
-    if (mode == "formcreate") return measureFormCreate(probe, expected);
-    TFormSalSendCheck form;
+void run(const std::string& mode, int expected, int ticks) {
+    if (mode == "formcreate") return measureFormCreate(expected);
+    QtFormSalSendCheck form;
     bench::requireItems(form, expected);
     if (mode == "writeback") return bench::measureWriteBack(form, ticks);
     if (mode == "selection") return bench::measureSelection(form);
@@ -48,11 +58,11 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    Application app(argc, argv);
+    QtApplication app(argv[0]);
     const bench::WindowProbe probe;
     bool failed = false;
     try {
-        run(probe, argv[1], std::stoi(argv[2]), argc > 3 ? std::stoi(argv[3]) : 0);
+        run(argv[1], std::stoi(argv[2]), argc > 3 ? std::stoi(argv[3]) : 0);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_window: %s\n", error.what());
         failed = true;

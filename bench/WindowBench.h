@@ -3,18 +3,18 @@
 
 #include <memory>
 
-#include "confirm/FrmInstorageSendCheck.h"
+#include "qt/QtFormSalSendCheck.h"
 
 namespace bench {
 
 // Fails unless the window lists exactly expected items.
-void requireItems(const TFormSalSendCheck& form, int expected);
+void requireItems(const QtFormSalSendCheck& form, int expected);
 
 // Ticks the first ticks items and times SpeedButton3Click.
-void measureWriteBack(TFormSalSendCheck& form, int ticks);
+void measureWriteBack(QtFormSalSendCheck& form, int ticks);
 
 // Shows the window and times "全選" and "全不選" pressed with the mouse, each with the paint
 // events that follow, and counts the items repainted.
-void measureSelection(TFormSalSendCheck& form);
+void measureSelection(QtFormSalSendCheck& form);
 
 }  // namespace bench

@@ -7,18 +7,18 @@
 
 namespace bench {
 
-void requireItems(const TFormSalSendCheck& form, int expected) {
-    const int listed = form.CheckListBox1->count();
+void requireItems(const QtFormSalSendCheck& form, int expected) {
+    const int listed = form.form().CheckListBox1.count();
     if (listed != expected)
         throw std::runtime_error("listed " + std::to_string(listed) + " items, expected " +
                                  std::to_string(expected));
 }
 
-void measureWriteBack(TFormSalSendCheck& form, int ticks) {
-    if (ticks > form.CheckListBox1->count()) throw std::runtime_error("too few items to tick");
-    for (int i = 0; i < ticks; ++i) form.CheckListBox1->setChecked(i, true);
+void measureWriteBack(QtFormSalSendCheck& form, int ticks) {
+    if (ticks > form.form().CheckListBox1.count()) throw std::runtime_error("too few items to tick");
+    for (int i = 0; i < ticks; ++i) form.form().CheckListBox1.setChecked(i, true);
     const auto start = std::chrono::steady_clock::now();
-    form.SpeedButton3Click();
+    form.form().SpeedButton3Click();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::printf("seconds %.6f\nstatements %d\n", elapsed.count(), ticks);
 }

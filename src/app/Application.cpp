@@ -1,13 +1,14 @@
 #include "app/Application.h"
 
-#include "app/DisplayText.h"
-#include "app/ErrorBox.h"
-#include "appicon/ApplicationIcon.h"
+#include <string_view>
+
 #include "platform/Platform.h"
 
 namespace {
 
 constexpr const char* kUnknownErrorMessage = "Unknown error";
+
+Application* current = nullptr;
 
 // The executable's file name as text.
 std::string executableName() {
@@ -18,19 +19,30 @@ std::string executableName() {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), title_(applicationTitle(executableName())) {
-    setApplicationName(displayText(title_));
-    setWindowIcon(applicationIcon());
+std::string errorBoxText(const std::string& message) {
+    if (message.empty()) return message;
+    const auto lastCharacterFirstByte =
+        static_cast<unsigned char>(message[platform::lastCharacterStart(message)]);
+    return lastCharacterFirstByte > 0x2E ? message + "." : message;
 }
+
+Application::Application(ErrorBox errorBox)
+    : title_(applicationTitle(executableName())), errorBox_(std::move(errorBox)) {
+    current = this;
+}
+
+Application::~Application() {
+    if (current == this) current = nullptr;
+}
+
+Application* Application::instance() { return current; }
 
 void Application::runHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (...) {
-        auto* application = dynamic_cast<Application*>(QCoreApplication::instance());
-        if (!application) throw;
-        application->handleException(std::current_exception());
+        if (!current) throw;
+        current->handleException(std::current_exception());
     }
 }
 
@@ -41,8 +53,8 @@ void Application::handleException(std::exception_ptr error) {
     } catch (const Cancelled&) {
         // A cancellation ends its handler quietly.
     } catch (const std::exception& failure) {
-        showErrorBox(title_, failure.what());
+        errorBox_(title_, errorBoxText(failure.what()));
     } catch (...) {
-        showErrorBox(title_, kUnknownErrorMessage);
+        errorBox_(title_, errorBoxText(kUnknownErrorMessage));
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The application object: its title, taken from the executable's name, and the one place where
-// an exception that leaves one of the window's handlers is caught and shown in the error box.
+// The application: its title, taken from the executable's name, and the one place where an
+// exception that leaves one of the window's handlers is caught and shown in the error box. The
+// front end supplies the box; everything else here is the same for every front end.
 
-#include <QApplication>
 #include <exception>
 #include <functional>
 #include <string>
@@ -21,19 +21,30 @@ std::string applicationTitle(const std::string& executableName);
 // the first byte of its last character is above 0x2E.
 std::string errorBoxText(const std::string& message);
 
-class Application : public QApplication {
+class Application {
 public:
-    Application(int& argc, char** argv);
+    // Shows the modal error box with this title and text (ANSI bytes, lines broken by CR LF)
+    // and returns when the user has closed it.
+    using ErrorBox = std::function<void(const std::string& title, const std::string& text)>;
+
+    // The one application of the process, from now until it is destroyed.
+    explicit Application(ErrorBox errorBox);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* instance();
 
     const std::string& title() const { return title_; }
     // Shows the error box for the exception in flight; a Cancelled is dropped.
     void handleException(std::exception_ptr error);
 
-    // Runs one of the window's handlers and handles what leaves it right there, so that it
-    // never unwinds through Qt's own frames, which are built without exception support.
-    // Outside an Application the exception goes on to the caller.
+    // Runs one of the window's handlers and handles what leaves it right there, so that it never
+    // unwinds through a toolkit's frames. Without an application the exception goes on to the
+    // caller.
     static void runHandler(const std::function<void()>& handler);
 
 private:
     std::string title_;
+    ErrorBox errorBox_;
 };

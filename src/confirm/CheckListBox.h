@@ -1,81 +1,78 @@
 #pragma once
-// A list with one check box per item. Items are bill ids kept as the raw bytes the database
-// delivered; they are decoded from the ANSI code page only to be shown. One item can be
-// selected. A left press on the check strip toggles the item, Space toggles the selected item,
-// typed text selects the first item that begins with it.
+// A list with one check box per item, as rules free of any toolkit: a front end draws it and
+// turns its input into the calls below. Items are bill ids kept as the raw bytes the database
+// delivered (ANSI code page). One item can be selected. A left press on the check strip toggles
+// the item, Space toggles the selected item, typed text selects the first item that begins with
+// it.
 
-#include <QAbstractListModel>
-#include <QElapsedTimer>
-#include <QListView>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class CheckListModel : public QAbstractListModel {
-    Q_OBJECT
-
+// What the list asks of the control that shows it.
+class CheckListView {
 public:
-    using QAbstractListModel::QAbstractListModel;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-    void clear();
-    void append(std::vector<std::string> ids);
-    const std::string& id(int row) const { return ids_[row]; }
-    bool checked(int row) const { return checked_[row] != 0; }
-    void setChecked(int row, bool checked);
-    // Sets every item; signals a change only for the runs of items whose state changed.
-    void setAllChecked(bool checked);
-
-private:
-    std::vector<std::string> ids_;
-    std::vector<char> checked_;
+    virtual ~CheckListView() = default;
+    // Every item went: show none.
+    virtual void itemsCleared() = 0;
+    // Items first..last (inclusive) were appended, unticked.
+    virtual void itemsAppended(int first, int last) = 0;
+    // The ticks of items first..last changed: repaint those items' ticks, nothing else.
+    virtual void checksChanged(int first, int last) = 0;
+    // The list selected item row (-1: none): show it selected and in view.
+    virtual void showSelected(int row) = 0;
 };
 
-class TCheckListBox : public QListView {
-    Q_OBJECT
-
+class TCheckListBox {
 public:
-    explicit TCheckListBox(QWidget* parent = nullptr);
+    // Type-ahead text typed within this many milliseconds of the previous key joins it.
+    static constexpr std::int64_t kSearchRestartMsecs = 500;
 
-    int count() const;
+    // The control that shows the list; null for none. Not owned.
+    void setView(CheckListView* view) { view_ = view; }
+
+    int count() const { return static_cast<int>(ids_.size()); }
     void clear();
     // Appends items, unticked, and leaves no item selected.
     void addItems(std::vector<std::string> ids);
-    const std::string& item(int index) const;
-    bool checked(int index) const;
+    const std::string& item(int index) const { return ids_[index]; }
+    bool checked(int index) const { return checked_[index] != 0; }
     void setChecked(int index, bool checked);
+    // Sets every item; signals a change only for the runs of items whose state changed.
     void setAllChecked(bool checked);
     // The selected item, or -1.
-    int itemIndex() const;
-    // The width of the check strip at each item's left: the style's check box plus 2 pixels.
-    int checkStripWidth() const;
+    int itemIndex() const { return itemIndex_; }
 
-protected:
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles = QList<int>()) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyboardSearch(const QString& search) override;
-    void focusInEvent(QFocusEvent* event) override;
-    // Milliseconds on a monotonic clock; the type-ahead's time base.
-    virtual qint64 msecsNow() const;
+    // --- Input, from the front end. msecs: a monotonic clock in milliseconds. ---
+
+    // The control's own navigation (arrows, pages, a press) selected row, and shows it already.
+    void selectedByView(int row) { itemIndex_ = row; }
+    // A left press on item row (-1: on no item): selects it, and toggles it on the check strip.
+    void pressAt(int row, bool onCheckStrip);
+    // A double click's second press: acts as a press, so a double click on the box toggles twice.
+    void doubleClickAt(int row, bool onCheckStrip) { pressAt(row, onCheckStrip); }
+    // Toggles the selected item, then joins the type-ahead text as a blank.
+    void pressSpace(std::int64_t msecs);
+    // Removes the last character, single- or double-byte, of the type-ahead text.
+    void pressBackspace(std::int64_t msecs);
+    // Printable text typed, in ANSI bytes: selects the first item that begins with the type-ahead
+    // text, ignoring ASCII case. Text that begins with a control character is ignored.
+    void typeText(std::string_view ansi, std::int64_t msecs);
 
 private:
-    bool onCheckStrip(const QModelIndex& index, const QPoint& pos) const;
-    void toggle(int row);
+    void toggle(int row) { setChecked(row, !checked(row)); }
     void selectRow(int row);
     // Starts the search text afresh when 500 ms or more passed since the previous key.
-    void noteKeyTime();
-    void eraseSearchCharacter();
+    void noteKeyTime(std::int64_t msecs);
     void selectFirstMatch();
+    void signalChecks(int first, int last);
 
-    CheckListModel model_;
+    CheckListView* view_ = nullptr;
+    std::vector<std::string> ids_;
+    std::vector<char> checked_;
+    int itemIndex_ = -1;
     std::string searchText_;  // ANSI bytes
-    QElapsedTimer clock_;
-    std::optional<qint64> lastKeyTime_;
+    std::optional<std::int64_t> lastKeyTime_;
 };

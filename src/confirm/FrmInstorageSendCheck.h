@@ -1,42 +1,29 @@
 #pragma once
-// The confirmation window: the pending bills of the user as a list of check boxes, buttons to
-// tick all or none, to confirm (mark every ticked bill in the database, then close) and to give
-// up. It owns the database components. Handlers throw on failure; the application's event
-// dispatch shows the error.
+// The confirmation window's behaviour, free of any toolkit: the pending bills of the user as a
+// list of check boxes, handlers to tick all or none, to confirm (mark every ticked bill in the
+// database, then close) and to give up. It owns the database components. Handlers throw on
+// failure; a front end runs each through Application::runHandler, which shows the error.
 
-#include <QEvent>
-#include <QWidget>
-#include <memory>
 #include <string>
 
 #include "confirm/CheckListBox.h"
+#include "confirm/FormView.h"
 #include "db/DataSets.h"
 #include "db/SqlConnection.h"
 
-class QFrame;
-class QPushButton;
-
-class TFormSalSendCheck : public QWidget {
-    Q_OBJECT
-
+class TFormSalSendCheck {
 public:
-    // The event that runs FormCreate through the application's event dispatch.
-    static QEvent::Type formCreateEvent();
+    // view: the front end's window, which outlives this.
+    explicit TFormSalSendCheck(FormView& view);
+    ~TFormSalSendCheck();
+    TFormSalSendCheck(const TFormSalSendCheck&) = delete;
+    TFormSalSendCheck& operator=(const TFormSalSendCheck&) = delete;
 
-    explicit TFormSalSendCheck(QWidget* parent = nullptr);
-    ~TFormSalSendCheck() override;
+    // The window's creation: FormCreate, an error shown through the application. The front end
+    // calls it once its controls exist, before it shows the window; the window opens either way.
+    void create();
 
-    // Puts the window at the centre of the whole desktop and shows it.
-    void showCentred();
-
-    QFrame* Panel1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QPushButton* SpeedButton2 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QPushButton* SpeedButton4 = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QFrame* Panel3 = nullptr;
-    TCheckListBox* CheckListBox1 = nullptr;
+    TCheckListBox CheckListBox1;
 
     // Declared in creation order; destroyed in reverse, the connection last.
     db::SqlConnection SQLConnection1{"SQLConnection1"};
@@ -54,18 +41,10 @@ public:
     // The second step of FormCreate: lists the bills pending for userId.
     void listPendingBills(const std::string& userId);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void buildControls();
-    QFrame* buildTopBar();
-    QFrame* buildListPanel();
-    QFrame* buildBottomBar();
     void wireDatabaseComponents();
-    void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
-    bool placed_ = false;
+    FormView& view_;
 };
 
 // The application's one window.

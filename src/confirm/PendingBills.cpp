@@ -12,6 +12,6 @@ void TFormSalSendCheck::listPendingBills(const std::string& userId) {
     ids.reserve(rows.size());
     for (const db::Row& row : rows)
         ids.push_back(row.empty() ? std::string() : row[0].value_or(""));
-    CheckListBox1->clear();
-    CheckListBox1->addItems(std::move(ids));
+    CheckListBox1.clear();
+    CheckListBox1.addItems(std::move(ids));
 }

@@ -1,8 +1,23 @@
 #pragma once
+// Where the window first stands: in the middle of the whole desktop, which spans every monitor
+// and is measured from the primary monitor's top left.
 
-#include <QPoint>
-#include <QSize>
+struct Extent {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Extent&) const = default;
+};
+
+struct Offset {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Offset&) const = default;
+};
+
+// The window's outer size, frame included, and its client area's.
+inline constexpr Extent kWindowOuterSize{345, 396};
+inline constexpr Extent kWindowClientSize{337, 362};
 
 // Where a window of the given outer size goes to stand in the middle of the desktop: each
 // offset halved towards zero and never negative, from the desktop's origin.
-QPoint centredOffset(QSize desktop, QSize window);
+Offset centredOffset(Extent desktop, Extent window);

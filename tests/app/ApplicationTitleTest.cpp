@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <string>
 
 #include "app/Application.h"
@@ -37,9 +36,5 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"DoubleByteFirstCharacter", "\xA4\x41\xA4\x41Z", "\xA4\x41\xA4\x41z"},
                     TitleCase{"StartsWithFullStop", ".hidden", ""}, TitleCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.testName); });
-
-TEST(ApplicationName, IsTheTitleOfThisProgram) {
-    EXPECT_EQ(QCoreApplication::applicationName(), "app_tests");
-}
 
 }  // namespace

@@ -35,12 +35,18 @@ void BillDatabaseFixture::addTemp(const std::string& id, const std::optional<std
 }
 
 std::unique_ptr<TFormSalSendCheck> BillDatabaseFixture::makeForm() {
-    return std::make_unique<TFormSalSendCheck>();
+    auto form = std::make_unique<TFormSalSendCheck>(view);
+    form->create();
+    return form;
+}
+
+void BillDatabaseFixture::run(TFormSalSendCheck& form, void (TFormSalSendCheck::*handler)()) {
+    Application::runHandler([&form, handler] { (form.*handler)(); });
 }
 
 std::vector<std::string> BillDatabaseFixture::listedIds(const TFormSalSendCheck& form) {
     std::vector<std::string> ids;
-    for (int i = 0; i < form.CheckListBox1->count(); ++i) ids.push_back(form.CheckListBox1->item(i));
+    for (int i = 0; i < form.CheckListBox1.count(); ++i) ids.push_back(form.CheckListBox1.item(i));
     return ids;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A window over a fresh bill database on the real server: the configuration files point the
-// connection at it, and the test's own connection sets up rows and reads them back.
+// The window's behaviour over a fresh bill database on the real server: the configuration files
+// point the connection at it, and the test's own connection sets up rows and reads them back.
+// The application notes the error boxes it is asked to show; the window notes its closing.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Application.h"
+#include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
 #include "support/Configuration.h"
-#include "support/ErrorBoxWatcher.h"
 #include "support/TestDatabase.h"
+
+class ClosingView : public FormView {
+public:
+    void closeWindow() override { closed = true; }
+    bool closed = false;
+};
 
 class BillDatabaseFixture : public testing::Test {
 protected:
@@ -28,6 +36,8 @@ protected:
 
     // A window built as at start; its creation lists the bills pending for the empty user id.
     std::unique_ptr<TFormSalSendCheck> makeForm();
+    // Runs one of the window's handlers as a front end does.
+    static void run(TFormSalSendCheck& form, void (TFormSalSendCheck::*handler)());
 
     static std::vector<std::string> listedIds(const TFormSalSendCheck& form);
     // The distinct ids of the sal_temp rows that carry the mark, ascending.
@@ -37,5 +47,8 @@ protected:
     testsupport::TempDir config;
     testsupport::UserSettingsFiles settings{config.file("dbxconnections.ini"),
                                             config.file("dbxdrivers.ini")};
-    ErrorBoxWatcher errorBoxes;
+    std::vector<std::string> errorBoxes;
+    Application application{
+        [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
+    ClosingView view;
 };

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTest>
 #include <string>
 
 #include "BillDatabaseFixture.h"
@@ -67,15 +65,13 @@ TEST_P(HostileIds, ListedAndConfirmedAsExactlyThemselves) {
     form->listPendingBills(hostile);
     ASSERT_EQ(listedIds(*form), Ids{hostile});
 
-    form->CheckListBox1->setChecked(0, true);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    form->CheckListBox1.setChecked(0, true);
+    run(*form, &TFormSalSendCheck::SpeedButton3Click);
 
     EXPECT_EQ(confirmedIds(), Ids{hostile});
     EXPECT_EQ(markedRows(), 2u);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(errorBoxes.boxes().empty());
+    EXPECT_TRUE(view.closed);
+    EXPECT_TRUE(errorBoxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, HostileIds, testing::ValuesIn(kHostileIds),

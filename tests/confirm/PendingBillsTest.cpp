@@ -83,16 +83,16 @@ class PendingBills : public BillDatabaseFixture,
 
 TEST_P(PendingBills, ListsExactlyThePendingIdsInOrder) {
     auto form = makeForm();  // built before the rows exist: its own listing finds nothing
-    ASSERT_EQ(form->CheckListBox1->count(), 0);
+    ASSERT_EQ(form->CheckListBox1.count(), 0);
     for (const MasterRow& row : GetParam().masters) addMaster(row.id, row.user);
     for (const TempRow& row : GetParam().temps) addTemp(row.id, row.check, row.state);
 
     form->listPendingBills(GetParam().userId);
 
     EXPECT_EQ(listedIds(*form), GetParam().listed);
-    for (int i = 0; i < form->CheckListBox1->count(); ++i)
-        EXPECT_FALSE(form->CheckListBox1->checked(i)) << i;
-    EXPECT_EQ(form->CheckListBox1->itemIndex(), -1);
+    for (int i = 0; i < form->CheckListBox1.count(); ++i)
+        EXPECT_FALSE(form->CheckListBox1.checked(i)) << i;
+    EXPECT_EQ(form->CheckListBox1.itemIndex(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PendingBills, testing::ValuesIn(kPendingCases),
@@ -110,7 +110,7 @@ TEST_F(PendingBillsListing, CreationListsTheBillsOfTheEmptyUserId) {
 
 TEST_F(PendingBillsListing, NoRowLeavesTheListAsItIs) {
     auto form = makeForm();
-    form->CheckListBox1->addItems({"kept"});
+    form->CheckListBox1.addItems({"kept"});
     form->listPendingBills("nobody");
     EXPECT_EQ(listedIds(*form), std::vector<std::string>{"kept"});
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPushButton>
-#include <QTest>
 
 #include "BillDatabaseFixture.h"
 
@@ -12,7 +10,7 @@ using Ids = std::vector<std::string>;
 
 class WriteBack : public BillDatabaseFixture {
 protected:
-    // A shown window listing ids (all pending for user u1), with the given items ticked.
+    // A window listing ids (all pending for user u1), with the given items ticked.
     std::unique_ptr<TFormSalSendCheck> formListing(const Ids& ids, const std::vector<int>& ticked) {
         for (const std::string& id : ids) {
             addMaster(id, "u1");
@@ -21,14 +19,12 @@ protected:
         }
         auto form = makeForm();
         form->listPendingBills("u1");
-        for (int index : ticked) form->CheckListBox1->setChecked(index, true);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        for (int index : ticked) form->CheckListBox1.setChecked(index, true);
         return form;
     }
 
     static void confirm(TFormSalSendCheck& form) {
-        QTest::mouseClick(form.SpeedButton3, Qt::LeftButton);
+        run(form, &TFormSalSendCheck::SpeedButton3Click);
     }
 
     // Rows of the bill that carry the mark, out of all its rows.
@@ -47,20 +43,20 @@ TEST_F(WriteBack, MarksTheTickedBillsOnlyAndCloses) {
     EXPECT_EQ(confirmedIds(), (Ids{"A", "C"}));
     EXPECT_EQ(marks("A"), "YY");
     EXPECT_EQ(marks("B"), "--");
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(view.closed);
 }
 
 TEST_F(WriteBack, NothingTickedSendsNothingAndCloses) {
     auto form = formListing({"A", "B"}, {});
     confirm(*form);
     EXPECT_EQ(confirmedIds(), Ids{});
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(view.closed);
 }
 
 TEST_F(WriteBack, EmptyListCloses) {
     auto form = formListing({}, {});
     confirm(*form);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(view.closed);
 }
 
 TEST_F(WriteBack, MarksABillListedThroughItsDeleteRow) {
@@ -70,7 +66,7 @@ TEST_F(WriteBack, MarksABillListedThroughItsDeleteRow) {
     auto form = formListing({}, {});
     form->listPendingBills("u1");
     ASSERT_EQ(listedIds(*form), Ids{"D1"});
-    form->CheckListBox1->setChecked(0, true);
+    form->CheckListBox1.setChecked(0, true);
     confirm(*form);
     EXPECT_EQ(marks("D1"), "YY");
 }
@@ -78,10 +74,10 @@ TEST_F(WriteBack, MarksABillListedThroughItsDeleteRow) {
 TEST_F(WriteBack, HostileIdsUpdateExactlyTheirOwnRows) {
     const Ids ids = {"\xB3\x5C" "01", "a'b", "a", "b", "x' or '1'='1"};
     auto form = formListing(ids, {});
-    ASSERT_EQ(form->CheckListBox1->count(), 5);
-    for (int i = 0; i < form->CheckListBox1->count(); ++i) {
-        const std::string& id = form->CheckListBox1->item(i);
-        form->CheckListBox1->setChecked(i, id == "a'b" || id == "\xB3\x5C" "01");
+    ASSERT_EQ(form->CheckListBox1.count(), 5);
+    for (int i = 0; i < form->CheckListBox1.count(); ++i) {
+        const std::string& id = form->CheckListBox1.item(i);
+        form->CheckListBox1.setChecked(i, id == "a'b" || id == "\xB3\x5C" "01");
     }
     confirm(*form);
     EXPECT_EQ(confirmedIds(), (Ids{"a'b", "\xB3\x5C" "01"}));
@@ -96,13 +92,15 @@ TEST_F(WriteBack, AFailingStatementStopsTheRunAndASecondPressCompletesIt) {
 
     confirm(*form);
     EXPECT_EQ(confirmedIds(), Ids{"A"});
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->CheckListBox1->checked(1));
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_NE(errorBoxes[0].find("bill is locked"), std::string::npos) << errorBoxes[0];
+    EXPECT_FALSE(view.closed);
+    EXPECT_TRUE(form->CheckListBox1.checked(1));
 
     db.execute("DROP TRIGGER sal_temp_lock");
     confirm(*form);
     EXPECT_EQ(confirmedIds(), (Ids{"A", "B", "C"}));
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(view.closed);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "confirm/FrmInstorageSendCheck.h"
+#include "qt/QtFormSalSendCheck.h"
 #include "platform/Platform.h"
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
@@ -36,7 +36,7 @@ protected:
     static void TearDownTestSuite() { folder_.reset(); }
 
     // The window's creation runs the query too, for the test program's own (empty) user id.
-    void SetUp() override { form_ = std::make_unique<TFormSalSendCheck>(); }
+    void SetUp() override { form_ = std::make_unique<QtFormSalSendCheck>(); }
     void TearDown() override {
         form_.reset();
         EXPECT_TRUE(errorBoxes_.texts().empty()) << errorBoxes_.texts().front().toStdString();
@@ -47,21 +47,21 @@ protected:
     // The first column of every row, through the window's own connection.
     Ids column(const std::string& sql) {
         Ids values;
-        for (const db::Row& row : form_->SQLConnection1.query(sql))
+        for (const db::Row& row : form_->form().SQLConnection1.query(sql))
             values.push_back(row.at(0).value_or("<null>"));
         return values;
     }
 
     Ids listed() const {
         Ids ids;
-        for (int i = 0; i < form_->CheckListBox1->count(); ++i)
-            ids.push_back(form_->CheckListBox1->item(i));
+        for (int i = 0; i < form_->form().CheckListBox1.count(); ++i)
+            ids.push_back(form_->form().CheckListBox1.item(i));
         return ids;
     }
 
     testsupport::UserSettingsFiles settings_{demoFile("dbxconnections.ini"),
                                              folder_->file("dbxdrivers.ini")};
-    std::unique_ptr<TFormSalSendCheck> form_;
+    std::unique_ptr<QtFormSalSendCheck> form_;
 
 private:
     static std::string makeDemoCommand() {
@@ -89,7 +89,7 @@ TEST_F(Demo, HalvernIniNamesTheDemoUser) {
 }
 
 TEST_F(Demo, ListsExactlySixBillsForTheDemoUser) {
-    form_->listPendingBills(big5("王小明"));
+    form_->form().listPendingBills(big5("王小明"));
     EXPECT_EQ(listed(), big5({"S20261126002", "S20261204001", "許20261203002", "銷20261125004",
                               "銷20261201001", "銷20261202003"}));
 }

@@ -53,10 +53,10 @@ write_connection_file() {
 }
 
 # Starts the copy from another working directory, so that only the folder of the executable
-# can supply its configuration.
+# can supply its configuration; the arguments, if any, go on its command line.
 start_program() {
     mkdir -p "$WORK/elsewhere"
-    (cd "$WORK/elsewhere" && exec "$PROGRAM_DIR/salsendcheck") >"$WORK/program.log" 2>&1 &
+    (cd "$WORK/elsewhere" && exec "$PROGRAM_DIR/salsendcheck" "$@") >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 

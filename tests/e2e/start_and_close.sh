@@ -7,6 +7,8 @@
 #   give_up:            a Halvern.ini, no dbxconnections.ini; closed by "放棄確認".
 #   server_unreachable: the connection names a port where nothing listens; the window opens
 #                       with an empty list and is closed by "放棄確認".
+#   arguments_ignored:  as give_up, started with Qt's own options, which it must not read: it
+#                       still shows on this display, under its own title.
 set -euo pipefail
 BIN_DIR=$1
 SEND_WINDOW_CLOSE=$2
@@ -34,6 +36,12 @@ server_unreachable)
     start_program
     pass_error_box
     list_is_blank || fail "the list is not empty"
+    press_give_up
+    ;;
+arguments_ignored)
+    write_user_id E2E
+    start_program -platform offscreen -qwindowtitle X -reverse
+    pass_error_box
     press_give_up
     ;;
 *) fail "unknown scenario $SCENARIO" ;;

@@ -51,7 +51,7 @@ TEST_F(ConnectionTimeout, EndsTheOpeningOnASilentServerWithTheDriversMessage) {
     EXPECT_THAT(errorTexts(), ElementsAre("dbExpress Error: [0x0015]: Connection failed\n"
                                           "SQL Server Error: connection rejected by remote "
                                           "interface."));
-    EXPECT_EQ(form->CheckListBox1->count(), 0);
+    EXPECT_EQ(form->form().CheckListBox1.count(), 0);
 }
 
 }  // namespace

@@ -38,24 +38,24 @@ Marks FaultFixture::marksWhenConfirmed(const Ids& all, const Ids& confirmed) {
     return marks;
 }
 
-std::unique_ptr<TFormSalSendCheck> FaultFixture::startWindow() {
-    auto form = std::make_unique<TFormSalSendCheck>();
+std::unique_ptr<QtFormSalSendCheck> FaultFixture::startWindow() {
+    auto form = std::make_unique<QtFormSalSendCheck>();
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return form;
 }
 
-Ids FaultFixture::listedIds(const TFormSalSendCheck& form) {
+Ids FaultFixture::listedIds(const QtFormSalSendCheck& form) {
     Ids ids;
-    for (int i = 0; i < form.CheckListBox1->count(); ++i)
-        ids.push_back(form.CheckListBox1->item(i));
+    for (int i = 0; i < form.form().CheckListBox1.count(); ++i)
+        ids.push_back(form.form().CheckListBox1.item(i));
     return ids;
 }
 
-std::vector<bool> FaultFixture::ticks(const TFormSalSendCheck& form) {
+std::vector<bool> FaultFixture::ticks(const QtFormSalSendCheck& form) {
     std::vector<bool> ticks;
-    for (int i = 0; i < form.CheckListBox1->count(); ++i)
-        ticks.push_back(form.CheckListBox1->checked(i));
+    for (int i = 0; i < form.form().CheckListBox1.count(); ++i)
+        ticks.push_back(form.form().CheckListBox1.checked(i));
     return ticks;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "confirm/FrmInstorageSendCheck.h"
+#include "qt/QtFormSalSendCheck.h"
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/PrivateServer.h"
@@ -36,9 +36,9 @@ protected:
     static Marks marksWhenConfirmed(const Ids& all, const Ids& confirmed);
 
     // The window as the program builds and shows it at start.
-    static std::unique_ptr<TFormSalSendCheck> startWindow();
-    static Ids listedIds(const TFormSalSendCheck& form);
-    static std::vector<bool> ticks(const TFormSalSendCheck& form);
+    static std::unique_ptr<QtFormSalSendCheck> startWindow();
+    static Ids listedIds(const QtFormSalSendCheck& form);
+    static std::vector<bool> ticks(const QtFormSalSendCheck& form);
     static void click(QPushButton* button);
 
     // The texts of the error boxes shown so far, as UTF-8.

@@ -36,7 +36,7 @@ protected:
     }
 
     // A shown window listing every bill, all ticked.
-    std::unique_ptr<TFormSalSendCheck> startTickedWindow(const std::string& waitOnLocks) {
+    std::unique_ptr<QtFormSalSendCheck> startTickedWindow(const std::string& waitOnLocks) {
         writeConnectionEntry(db.database(), testsupport::sysdbaPassword(),
                              "WaitOnLocks=" + waitOnLocks + "\n");
         auto form = startWindow();
@@ -47,7 +47,7 @@ protected:
 
     // Confirms while another thread ends the holder's transaction once the program's update
     // waits for its lock, or once the run has ended without waiting. Whether it waited.
-    bool confirmReleasingTheLockWith(TFormSalSendCheck& form, void (testsupport::Session::*end)()) {
+    bool confirmReleasingTheLockWith(QtFormSalSendCheck& form, void (testsupport::Session::*end)()) {
         std::atomic<bool> runEnded = false;
         auto releaser = std::async(std::launch::async, [&] {
             const bool waited = awaitLockWait(runEnded);

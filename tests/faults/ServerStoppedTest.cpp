@@ -118,7 +118,7 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     click(form->SpeedButton1);
     Ids ticked;
     for (int i = 0; i < int(ids.size()); ++i) {
-        form->CheckListBox1->setChecked(i, i % 7 != 3);
+        form->form().CheckListBox1.setChecked(i, i % 7 != 3);
         if (i % 7 != 3) ticked.push_back(ids[i]);
     }
     const std::vector<bool> before = ticks(*form);

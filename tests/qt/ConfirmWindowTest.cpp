@@ -13,8 +13,8 @@
 #include <string>
 
 #include "QtPrinters.h"
-#include "confirm/FrmInstorageSendCheck.h"
 #include "confirm/Placement.h"
+#include "qt/QtFormSalSendCheck.h"
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 
@@ -26,7 +26,7 @@ protected:
     // no dbxconnections.ini, so the user id is empty and the listing fails at the
     // configuration, before any server is asked.
     void SetUp() override {
-        form = std::make_unique<TFormSalSendCheck>();
+        form = std::make_unique<QtFormSalSendCheck>();
         createErrors = errorBoxes.texts();
     }
 
@@ -37,41 +37,42 @@ protected:
     }
 
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    TCheckListBox& list() const { return form->form().CheckListBox1; }
 
     std::vector<bool> states() const {
         std::vector<bool> result;
-        for (int i = 0; i < form->CheckListBox1->count(); ++i) {
-            result.push_back(form->CheckListBox1->checked(i));
+        for (int i = 0; i < list().count(); ++i) {
+            result.push_back(list().checked(i));
         }
         return result;
     }
 
     testsupport::UserSettingsFiles settings{std::nullopt, std::nullopt};
     ErrorBoxWatcher errorBoxes;
-    std::unique_ptr<TFormSalSendCheck> form;
+    std::unique_ptr<QtFormSalSendCheck> form;
     std::vector<QString> createErrors;
 };
 
 struct ButtonLayout {
     const char* name;
-    QPushButton* TFormSalSendCheck::*button;
-    QFrame* TFormSalSendCheck::*panel;
+    QPushButton* QtFormSalSendCheck::*button;
+    QFrame* QtFormSalSendCheck::*panel;
     QRect geometry;
     const char* caption;
 };
 
 const ButtonLayout kButtons[] = {
-    {"SpeedButton1", &TFormSalSendCheck::SpeedButton1, &TFormSalSendCheck::Panel1,
+    {"SpeedButton1", &QtFormSalSendCheck::SpeedButton1, &QtFormSalSendCheck::Panel1,
      QRect(8, 5, 56, 30), "全選"},
-    {"SpeedButton2", &TFormSalSendCheck::SpeedButton2, &TFormSalSendCheck::Panel1,
+    {"SpeedButton2", &QtFormSalSendCheck::SpeedButton2, &QtFormSalSendCheck::Panel1,
      QRect(64, 5, 56, 30), "全不選"},
-    {"SpeedButton4", &TFormSalSendCheck::SpeedButton4, &TFormSalSendCheck::Panel2,
+    {"SpeedButton4", &QtFormSalSendCheck::SpeedButton4, &QtFormSalSendCheck::Panel2,
      QRect(72, 4, 89, 33), "放棄確認"},
-    {"SpeedButton3", &TFormSalSendCheck::SpeedButton3, &TFormSalSendCheck::Panel2,
+    {"SpeedButton3", &QtFormSalSendCheck::SpeedButton3, &QtFormSalSendCheck::Panel2,
      QRect(176, 4, 89, 33), "確認後離開"},
 };
 
-void expectLaidOutFor(const TFormSalSendCheck& form, QSize client) {
+void expectLaidOutFor(const QtFormSalSendCheck& form, QSize client) {
     const int w = client.width();
     const int h = client.height();
     EXPECT_EQ(form.size(), client);
@@ -131,23 +132,23 @@ TEST_F(ConfirmWindowTest, UsesTheWindowFontAndAMingListFontThatShowsBig5) {
         << shown.toStdString();
     EXPECT_TRUE(QFontMetrics(listFont).inFontUcs4(U'貨'));
 
-    form->CheckListBox1->addItems({"S1"});
+    list().addItems({"S1"});
     EXPECT_EQ(form->CheckListBox1->sizeHintForRow(0), QFontMetrics(listFont).height());
 }
 
 // As at start: filled while the window is built, then shown and given the focus.
 TEST_F(ConfirmWindowTest, ListFilledBeforeShowingHasNothingSelectedOrCurrent) {
-    form->CheckListBox1->addItems({"S1", "S2", "S3"});
+    list().addItems({"S1", "S2", "S3"});
     showAndActivate();
     ASSERT_TRUE(form->CheckListBox1->hasFocus());
     EXPECT_FALSE(form->CheckListBox1->currentIndex().isValid());
 
     QTest::keyClick(form->CheckListBox1, Qt::Key_Space);
     EXPECT_EQ(states(), std::vector<bool>(3, false));
-    EXPECT_EQ(form->CheckListBox1->itemIndex(), -1);
+    EXPECT_EQ(list().itemIndex(), -1);
 
     QTest::keyClick(form->CheckListBox1, Qt::Key_Down);
-    EXPECT_EQ(form->CheckListBox1->itemIndex(), 0);
+    EXPECT_EQ(list().itemIndex(), 0);
 }
 
 TEST_F(ConfirmWindowTest, OnlyTheListTakesTheFocus) {
@@ -172,7 +173,7 @@ TEST_F(ConfirmWindowTest, OnlyTheListTakesTheFocus) {
 }
 
 TEST_F(ConfirmWindowTest, ClickingASelectionButtonLeavesTheFocusOnTheList) {
-    form->CheckListBox1->addItems({"S1"});
+    list().addItems({"S1"});
     showAndActivate();
     click(form->SpeedButton1);
     EXPECT_TRUE(form->CheckListBox1->hasFocus());
@@ -181,8 +182,8 @@ TEST_F(ConfirmWindowTest, ClickingASelectionButtonLeavesTheFocusOnTheList) {
 }
 
 TEST_F(ConfirmWindowTest, SelectAllAndSelectNoneButtonsTickEveryItem) {
-    form->CheckListBox1->addItems({"S1", "S2", "S3"});
-    form->CheckListBox1->setChecked(1, true);
+    list().addItems({"S1", "S2", "S3"});
+    list().setChecked(1, true);
     showAndActivate();
 
     click(form->SpeedButton1);
@@ -191,18 +192,31 @@ TEST_F(ConfirmWindowTest, SelectAllAndSelectNoneButtonsTickEveryItem) {
     EXPECT_EQ(states(), std::vector<bool>(3, false));
 }
 
+TEST_F(ConfirmWindowTest, TheConfirmButtonRunsTheWriteBackThroughTheErrorBox) {
+    list().addItems({"S1", "S2"});
+    list().setChecked(1, true);
+    showAndActivate();
+
+    click(form->SpeedButton3);
+
+    ASSERT_EQ(errorBoxes.texts().size(), 2u);
+    EXPECT_TRUE(errorBoxes.texts().back().startsWith("Driver/Connection Registry File '"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(states(), (std::vector<bool>{false, true}));
+}
+
 TEST_F(ConfirmWindowTest, SelectionButtonsDoNothingOnAnEmptyList) {
     showAndActivate();
     QSignalSpy changes(form->CheckListBox1->model(), &QAbstractItemModel::dataChanged);
     click(form->SpeedButton1);
     click(form->SpeedButton2);
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(form->CheckListBox1->count(), 0);
+    EXPECT_EQ(list().count(), 0);
 }
 
 struct CloseCase {
     const char* name;
-    std::function<void(TFormSalSendCheck&)> close;
+    std::function<void(QtFormSalSendCheck&)> close;
 };
 
 void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
@@ -210,7 +224,7 @@ void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
 class CloseTest : public ConfirmWindowTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseTest, ClosingEndsTheProgramAndWritesNothing) {
-    form->CheckListBox1->addItems({"S1", "S2"});
+    list().addItems({"S1", "S2"});
     showAndActivate();
     click(form->SpeedButton1);
 
@@ -219,27 +233,27 @@ TEST_P(CloseTest, ClosingEndsTheProgramAndWritesNothing) {
     EXPECT_EQ(QApplication::exec(), 0);
 
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->SQLConnection1.connected());
-    EXPECT_TRUE(form->SQLQuery1.sql.empty());
+    EXPECT_FALSE(form->form().SQLConnection1.connected());
+    EXPECT_TRUE(form->form().SQLQuery1.sql.empty());
     EXPECT_FALSE(form->testAttribute(Qt::WA_DeleteOnClose));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ConfirmWindow, CloseTest,
     testing::Values(CloseCase{"GiveUpButton",
-                              [](TFormSalSendCheck& form) {
+                              [](QtFormSalSendCheck& form) {
                                   QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
                               }},
                     CloseCase{"CloseBox",
-                              [](TFormSalSendCheck& form) { form.windowHandle()->close(); }}),
+                              [](QtFormSalSendCheck& form) { form.windowHandle()->close(); }}),
     RowName());
 
 TEST_F(ConfirmWindowTest, FormCreateFailureReachesTheApplicationAndTheWindowStillOpens) {
     ASSERT_EQ(createErrors.size(), 1u);
     EXPECT_TRUE(createErrors.front().startsWith("Driver/Connection Registry File '"));
-    EXPECT_EQ(FormSalSendCheck, form.get());
-    EXPECT_EQ(form->CheckListBox1->count(), 0);
-    EXPECT_FALSE(form->SQLConnection1.connected());
+    EXPECT_EQ(FormSalSendCheck, &form->form());
+    EXPECT_EQ(list().count(), 0);
+    EXPECT_FALSE(form->form().SQLConnection1.connected());
 
     showAndActivate();
     EXPECT_TRUE(form->isVisible());
@@ -250,46 +264,18 @@ TEST_F(ConfirmWindowTest, TheInstancePointerGoesWithTheWindow) {
     EXPECT_EQ(FormSalSendCheck, nullptr);
 }
 
-// The datasets are wired to each other by their constructors.
-TEST_F(ConfirmWindowTest, CarriesItsConnectionsParams) {
-    EXPECT_EQ(form->SQLConnection1.params.value("User_Name"), "sysdba");
-    EXPECT_EQ(form->SQLConnection1.params.entries().size(), 14u);
-}
-
 TEST_F(ConfirmWindowTest, FirstShowingCentresOnTheDesktopLaterShowingsKeepThePlace) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize desktop = primary->virtualGeometry().size();
 
     form->showCentred();
-    EXPECT_EQ(form->pos(), primary->geometry().topLeft() + centredOffset(desktop, {345, 396}));
+    const Offset offset = centredOffset({desktop.width(), desktop.height()}, kWindowOuterSize);
+    EXPECT_EQ(form->pos(), primary->geometry().topLeft() + QPoint(offset.x, offset.y));
 
     form->move(10, 20);
     form->hide();
     form->showCentred();
     EXPECT_EQ(form->pos(), QPoint(10, 20));
 }
-
-struct OffsetCase {
-    const char* name;
-    QSize desktop;
-    QPoint offset;
-};
-
-void PrintTo(const OffsetCase& row, std::ostream* os) { *os << row.name; }
-
-class CentredOffsetTest : public testing::TestWithParam<OffsetCase> {};
-
-TEST_P(CentredOffsetTest, HalvesTowardsZeroAndNeverGoesNegative) {
-    EXPECT_EQ(centredOffset(GetParam().desktop, QSize(345, 396)), GetParam().offset);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Placement, CentredOffsetTest,
-    testing::Values(OffsetCase{"FullHd", QSize(1920, 1080), QPoint(787, 342)},
-                    OffsetCase{"OddRemainderDropped", QSize(1921, 1081), QPoint(788, 342)},
-                    OffsetCase{"TwoMonitorsSideBySide", QSize(3840, 1080), QPoint(1747, 342)},
-                    OffsetCase{"OnePixelSmallerThanTheWindow", QSize(344, 395), QPoint(0, 0)},
-                    OffsetCase{"MuchSmallerThanTheWindow", QSize(200, 100), QPoint(0, 0)}),
-    RowName());
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "confirm/CheckListBox.h"
+#include "qt/QtCheckListBox.h"
 #include "support/Settle.h"
 
 namespace {
@@ -33,7 +33,7 @@ class RepaintTest : public testing::Test {
 protected:
     void SetUp() override {
         list.resize(300, 200);
-        list.addItems(std::vector<std::string>(1'000, "S0000001"));
+        items.addItems(std::vector<std::string>(1'000, "S0000001"));
         list.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
         settle();
@@ -44,16 +44,17 @@ protected:
         return painted.region().intersects(list.visualRect(list.model()->index(row, 0)));
     }
 
-    TCheckListBox list;
+    TCheckListBox items;
+    QtCheckListBox list{items};
     PaintedArea painted{list.viewport()};
 };
 
 TEST_F(RepaintTest, SelectAllRepaintsOnlyTheItemsItChanges) {
-    for (int row = 0; row < 10; row += 2) list.setChecked(row, true);
+    for (int row = 0; row < 10; row += 2) items.setChecked(row, true);
     settle();
     painted.forget();
 
-    list.setAllChecked(true);
+    items.setAllChecked(true);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !painted.region().isEmpty(); }));
     settle();
 
@@ -61,7 +62,7 @@ TEST_F(RepaintTest, SelectAllRepaintsOnlyTheItemsItChanges) {
 }
 
 TEST_F(RepaintTest, TickingOneItemRepaintsOnlyThatItem) {
-    list.setChecked(3, true);
+    items.setChecked(3, true);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !painted.region().isEmpty(); }));
     settle();
 

@@ -1,4 +1,4 @@
-#include "confirm/CheckListDelegate.h"
+#include "qt/CheckListDelegate.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -16,7 +16,7 @@
 
 namespace {
 
-Application& app() { return *static_cast<Application*>(QCoreApplication::instance()); }
+Application& app() { return *Application::instance(); }
 
 class ErrorBox : public testing::Test {
 protected:
@@ -29,7 +29,7 @@ TEST_F(ErrorBox, IsAModalStopBoxWithOneOkButtonTitledWithTheApplicationTitle) {
     app().handleException(std::make_exception_ptr(std::runtime_error("Unable to Load x.so")));
     ASSERT_EQ(watcher_.boxes().size(), 1u);
     const ShownBox& box = watcher_.boxes().front();
-    EXPECT_EQ(box.title, "app_tests");
+    EXPECT_EQ(box.title, "qt_tests");
     EXPECT_EQ(box.text, "Unable to Load x.so.");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.modality, Qt::ApplicationModal);
@@ -66,16 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
         ShownTextCase{"UndecodableByteReplaced", "a\xFF", QString::fromUtf8("a\uFFFD.")},
         ShownTextCase{"MarkupNotInterpreted", "<b>bold</b>", "<b>bold</b>."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ErrorBox, CancelledShowsNothing) {
-    app().handleException(std::make_exception_ptr(Cancelled()));
-    EXPECT_TRUE(watcher_.boxes().empty());
-}
-
-TEST_F(ErrorBox, AnExceptionOfNoStandardTypeShowsAFixedText) {
-    app().handleException(std::make_exception_ptr(42));
-    EXPECT_EQ(texts(), std::vector<QString>{"Unknown error."});
-}
 
 // A widget whose handler fails the way the window's handlers do, run as they are run.
 class FailingWidget : public QWidget {
@@ -129,20 +119,6 @@ TEST_F(EventWindow, AFailingClickHandlerReachesTheBox) {
     QTest::mouseClick(button_, Qt::LeftButton);
     EXPECT_EQ(texts(), std::vector<QString>{"Missing Database property."});
     EXPECT_FALSE(button_->isDown());
-}
-
-TEST_F(ErrorBox, AFailingSentEventReachesTheBox) {
-    // The window runs its creation handler this way.
-    class FailingObject : public QObject {
-        bool event(QEvent*) override {
-            Application::runHandler(
-                [] { throw std::runtime_error("Missing DriverName property"); });
-            return true;
-        }
-    } object;
-    QEvent event(QEvent::User);
-    EXPECT_TRUE(QCoreApplication::sendEvent(&object, &event));
-    EXPECT_EQ(texts(), std::vector<QString>{"Missing DriverName property."});
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// The confirmation window drawn by Qt: the controls, their geometry and fonts, and each event
+// routed to the toolkit-free TFormSalSendCheck through the application's one catch point.
+
+#include <QWidget>
+
+#include "confirm/FormView.h"
+#include "confirm/FrmInstorageSendCheck.h"
+#include "qt/QtCheckListBox.h"
+
+class QFrame;
+class QPushButton;
+
+class QtFormSalSendCheck : public QWidget, private FormView {
+    Q_OBJECT
+
+public:
+    // Builds the controls, then runs the window's creation (FormCreate); an error that leaves it
+    // is shown before the window opens.
+    explicit QtFormSalSendCheck(QWidget* parent = nullptr);
+    ~QtFormSalSendCheck() override;
+
+    // Puts the window at the centre of the whole desktop and shows it.
+    void showCentred();
+
+    TFormSalSendCheck& form() { return form_; }
+    const TFormSalSendCheck& form() const { return form_; }
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* SpeedButton4 = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QtCheckListBox* CheckListBox1 = nullptr;
+
+private:
+    void closeWindow() override;
+    void buildControls();
+    QFrame* buildTopBar();
+    QFrame* buildListPanel();
+    QFrame* buildBottomBar();
+    void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
+
+    TFormSalSendCheck form_;
+    bool placed_ = false;
+};

@@ -1,0 +1,97 @@
+// The window's behaviour without a database: its wiring, its creation when the configuration is
+// missing, and the handlers that need no server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "confirm/FormView.h"
+#include "confirm/FrmInstorageSendCheck.h"
+
+namespace {
+
+class CountingView : public FormView {
+public:
+    void closeWindow() override { ++closes; }
+    int closes = 0;
+};
+
+// Beside the test binary there is no Halvern.ini and no dbxconnections.ini, so the user id is
+// empty and the listing fails at the configuration, before any server is asked.
+class FormTest : public testing::Test {
+protected:
+    FormTest() {
+        unsetenv("DBX_CONNECTION_REGISTRY_FILE");
+        form.create();
+    }
+
+    std::vector<std::string> errorBoxes;
+    Application application{
+        [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
+    CountingView view;
+    TFormSalSendCheck form{view};
+};
+
+TEST_F(FormTest, IsWiredToItsDatabaseComponents) {
+    EXPECT_EQ(form.SQLDataSet1.sqlConnection, &form.SQLConnection1);
+    EXPECT_EQ(form.DataSetProvider1.dataSet, &form.SQLDataSet1);
+    EXPECT_EQ(form.ClientDataSet1.provider, &form.DataSetProvider1);
+    EXPECT_EQ(form.SQLQuery1.sqlConnection, &form.SQLConnection1);
+    EXPECT_EQ(form.SQLConnection1.params.value("User_Name"), "sysdba");
+    EXPECT_EQ(form.SQLConnection1.params.entries().size(), 14u);
+}
+
+TEST_F(FormTest, CreationFailureIsShownOnceAndLeavesAnEmptyList) {
+    ASSERT_EQ(errorBoxes.size(), 1u);
+    EXPECT_EQ(errorBoxes[0].rfind("Driver/Connection Registry File '", 0), 0u) << errorBoxes[0];
+    EXPECT_EQ(form.CheckListBox1.count(), 0);
+    EXPECT_FALSE(form.SQLConnection1.connected());
+    EXPECT_EQ(view.closes, 0);
+}
+
+TEST_F(FormTest, TheInstancePointerIsTheLatestWindowAndGoesWithIt) {
+    EXPECT_EQ(FormSalSendCheck, &form);
+    {
+        TFormSalSendCheck other{view};
+        EXPECT_EQ(FormSalSendCheck, &other);
+    }
+    EXPECT_EQ(FormSalSendCheck, nullptr);
+}
+
+TEST_F(FormTest, SelectAllAndNoneTickEveryItem) {
+    form.CheckListBox1.addItems({"S1", "S2", "S3"});
+    form.CheckListBox1.setChecked(1, true);
+    form.SpeedButton1Click();
+    EXPECT_TRUE(form.CheckListBox1.checked(0) && form.CheckListBox1.checked(2));
+    form.SpeedButton2Click();
+    EXPECT_FALSE(form.CheckListBox1.checked(0) || form.CheckListBox1.checked(1));
+}
+
+TEST_F(FormTest, GivingUpClosesAndSendsNothing) {
+    form.CheckListBox1.addItems({"S1"});
+    form.SpeedButton1Click();
+    form.SpeedButton4Click();
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_TRUE(form.SQLQuery1.sql.empty());
+    EXPECT_FALSE(form.SQLConnection1.connected());
+}
+
+TEST_F(FormTest, ConfirmingWithoutATickClosesWithoutAConnection) {
+    form.CheckListBox1.addItems({"S1"});
+    form.SpeedButton3Click();
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_FALSE(form.SQLConnection1.connected());
+}
+
+TEST_F(FormTest, ConfirmingThatFailsStaysOpenWithItsTicks) {
+    form.CheckListBox1.addItems({"S1", "S2"});
+    form.CheckListBox1.setChecked(1, true);
+    Application::runHandler([this] { form.SpeedButton3Click(); });
+    EXPECT_EQ(errorBoxes.size(), 2u);
+    EXPECT_EQ(view.closes, 0);
+    EXPECT_TRUE(form.CheckListBox1.checked(1));
+}
+
+}  // namespace
