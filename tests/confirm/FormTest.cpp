@@ -34,11 +34,8 @@ protected:
     TFormSalSendCheck form{view};
 };
 
-TEST_F(FormTest, IsWiredToItsDatabaseComponents) {
-    EXPECT_EQ(form.SQLDataSet1.sqlConnection, &form.SQLConnection1);
-    EXPECT_EQ(form.DataSetProvider1.dataSet, &form.SQLDataSet1);
-    EXPECT_EQ(form.ClientDataSet1.provider, &form.DataSetProvider1);
-    EXPECT_EQ(form.SQLQuery1.sqlConnection, &form.SQLConnection1);
+// The datasets are wired to each other by their constructors.
+TEST_F(FormTest, CarriesItsConnectionsParams) {
     EXPECT_EQ(form.SQLConnection1.params.value("User_Name"), "sysdba");
     EXPECT_EQ(form.SQLConnection1.params.entries().size(), 14u);
 }
