@@ -1,6 +1,3 @@
-#include <filesystem>
-#include <system_error>
-
 #include "platform/Platform.h"
 
 namespace platform {
@@ -10,11 +7,6 @@ namespace {
 bool isSeparator(char byte) { return byte == '/' || byte == '\\' || byte == ':'; }
 
 }  // namespace
-
-std::string executablePath() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).string();
-}
 
 std::string directoryPart(std::string_view path) {
     std::size_t end = 0;
