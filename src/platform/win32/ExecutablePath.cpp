@@ -1,17 +1,24 @@
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/Platform.h"
 
 namespace platform {
 
-// Read into 256 characters and turned from the OEM into the ANSI code page before it is cut.
-// A path that does not fit is not known at all: cut short it would name another file.
+// Turned from the OEM into the ANSI code page before it is cut. Read whole however long: a path
+// cut short at 256 characters would name another folder.
 std::string executablePath() {
-    char path[256];
-    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (length == 0 || length >= sizeof path) return {};
-    OemToCharBuffA(path, path, length);
-    return std::string(path, length);
+    for (DWORD size = 256; size <= 32768; size *= 2) {
+        std::vector<char> path(size);
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), size);
+        if (length == 0) return {};
+        if (length < size) {
+            OemToCharBuffA(path.data(), path.data(), length);
+            return std::string(path.data(), length);
+        }
+    }
+    return {};
 }
 
 }  // namespace platform
