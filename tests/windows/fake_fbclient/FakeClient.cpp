@@ -276,4 +276,10 @@ ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* buffer, unsigned int size, const ISC
     return static_cast<ISC_LONG>(length);
 }
 
+// The SQL code the server would give: -902 for a lost connection, -901 for any other failure.
+ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
+    if (status[0] != isc_arg_gds || status[1] == 0) return 0;
+    return status[1] == isc_network_error ? -902 : -901;
+}
+
 }  // extern "C"

@@ -1,0 +1,60 @@
+#include "Panel.h"
+
+#include "WindowObject.h"
+
+namespace panel {
+namespace {
+
+constexpr const char* kClassName = "TPanel";
+
+void onPaint(HWND hwnd) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT bounds;
+    GetClientRect(hwnd, &bounds);
+    DrawEdge(dc, &bounds, BDR_RAISEDINNER, BF_RECT);
+    EndPaint(hwnd, &paint);
+}
+
+LRESULT dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: onPaint(hwnd); return 0;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            return SendMessageA(item->hwndItem, kReflectedDrawItem, wParam, lParam);
+        }
+        default: return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return dispatchGuarded([&] { return dispatch(hwnd, message, wParam, lParam); }, 0);
+}
+
+}  // namespace
+
+void registerClass(HINSTANCE instance) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    RegisterClassA(&windowClass);
+}
+
+HWND create(HWND parent, int id) {
+    return CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+RECT inside(HWND panel) {
+    RECT bounds;
+    GetClientRect(panel, &bounds);
+    InflateRect(&bounds, -1, -1);
+    return bounds;
+}
+
+}  // namespace panel

@@ -1,0 +1,229 @@
+// The system's own pictures (OBM_CHECKBOXES) are declared only on request.
+#define OEMRESOURCE
+
+#include "Win32CheckListBox.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "Panel.h"
+#include "WindowObject.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr int kTextIndent = 2;
+constexpr int kClassicCheckBoxSize = 13;
+
+// The size of the system's check box: a quarter of the width of its picture of check boxes.
+int checkBoxSize() {
+    static const int size = [] {
+        HBITMAP boxes = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(OBM_CHECKBOXES));
+        BITMAP picture{};
+        if (!boxes || !GetObjectA(boxes, sizeof picture, &picture)) return kClassicCheckBoxSize;
+        DeleteObject(boxes);
+        return static_cast<int>(picture.bmWidth / 4);
+    }();
+    return size;
+}
+
+int textHeight(HWND hwnd, HFONT font) {
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return metrics.tmHeight;
+}
+
+}  // namespace
+
+// --- MessageClock --------------------------------------------------------------------------
+
+std::int64_t Win32CheckListBox::MessageClock::now() {
+    const auto time = static_cast<DWORD>(GetMessageTime());
+    if (started_) elapsed_ += static_cast<DWORD>(time - last_);
+    started_ = true;
+    last_ = time;
+    return elapsed_;
+}
+
+// --- Win32CheckListBox ---------------------------------------------------------------------
+
+Win32CheckListBox::Win32CheckListBox(TCheckListBox& list, HWND parent, int id, HFONT font)
+    : list_(list), font_(font) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_OWNERDRAWFIXED |
+                        LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    hwnd_ = CreateWindowExA(0, "LISTBOX", "", style, 0, 0, 0, 0, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleA(nullptr), nullptr);
+    if (!hwnd_) return;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, textHeight(hwnd_, font_));
+    attachWindowObject(hwnd_, this);
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProc)));
+    if (list_.count() > 0) itemsAppended(0, list_.count() - 1);
+    list_.setView(this);
+}
+
+Win32CheckListBox::~Win32CheckListBox() {
+    list_.setView(nullptr);
+    if (hwnd_) detach();
+}
+
+int Win32CheckListBox::checkStripWidth() { return checkBoxSize() + 2; }
+
+void Win32CheckListBox::detach() {
+    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    attachWindowObject<Win32CheckListBox>(hwnd_, nullptr);
+    hwnd_ = nullptr;
+}
+
+LRESULT CALLBACK Win32CheckListBox::subclassProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    Win32CheckListBox* box = windowObject<Win32CheckListBox>(hwnd);
+    if (message == WM_NCDESTROY) {
+        const WNDPROC original = box->original_;
+        box->detach();
+        return CallWindowProcA(original, hwnd, message, wParam, lParam);
+    }
+    return dispatchGuarded([&] { return box->dispatch(message, wParam, lParam); }, 0);
+}
+
+LRESULT Win32CheckListBox::callOriginal(UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcA(original_, hwnd_, message, wParam, lParam);
+}
+
+// Typed characters go to the list alone: the list box's own search knows no items.
+LRESULT Win32CheckListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_LBUTTONDOWN: onPress(lParam, false); return 0;
+        case WM_LBUTTONDBLCLK: onPress(lParam, true); return 0;
+        case WM_KEYDOWN: onKeyDown(wParam, lParam); return 0;
+        case WM_CHAR: onChar(static_cast<unsigned char>(wParam)); return 0;
+        case kReflectedDrawItem: drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP: {
+            const LRESULT result = callOriginal(message, wParam, lParam);
+            noteSelection();
+            return result;
+        }
+        default: return callOriginal(message, wParam, lParam);
+    }
+}
+
+// The list box selects first, as it does for any press; the list then decides on the tick.
+void Win32CheckListBox::onPress(LPARAM lParam, bool doubleClick) {
+    callOriginal(doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+    noteSelection();
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const int row = rowAt(at);
+    if (doubleClick) {
+        list_.doubleClickAt(row, onCheckStrip(row, at));
+    } else {
+        list_.pressAt(row, onCheckStrip(row, at));
+    }
+}
+
+void Win32CheckListBox::onKeyDown(WPARAM key, LPARAM lParam) {
+    if (key == VK_BACK) {
+        list_.pressBackspace(clock_.now());
+        return;
+    }
+    callOriginal(WM_KEYDOWN, key, lParam);  // the list box's own navigation
+    noteSelection();
+}
+
+// A double-byte character comes as two WM_CHARs, its lead byte and then its trail byte.
+void Win32CheckListBox::onChar(unsigned char byte) {
+    const std::int64_t now = clock_.now();
+    if (!pendingLeadByte_.empty()) {
+        const std::string character = pendingLeadByte_ + static_cast<char>(byte);
+        pendingLeadByte_.clear();
+        list_.typeText(character, now);
+    } else if (byte == ' ') {
+        list_.pressSpace(now);
+    } else if (platform::isLeadByte(byte)) {
+        pendingLeadByte_ = static_cast<char>(byte);
+    } else {
+        list_.typeText(std::string(1, static_cast<char>(byte)), now);
+    }
+}
+
+void Win32CheckListBox::noteSelection() {
+    const auto row = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+    if (row != list_.itemIndex()) list_.selectedByView(row < 0 ? -1 : row);
+}
+
+int Win32CheckListBox::rowAt(POINT at) const {
+    const auto hit = static_cast<DWORD>(SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y)));
+    return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
+}
+
+bool Win32CheckListBox::onCheckStrip(int row, POINT at) const {
+    RECT item;
+    if (row < 0 || SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+        return false;
+    return at.x - item.left < checkStripWidth();
+}
+
+void Win32CheckListBox::drawItem(const DRAWITEMSTRUCT& item) const {
+    const auto row = static_cast<int>(item.itemID);
+    if (row < 0 || row >= list_.count()) {
+        if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+        return;
+    }
+    RECT strip = item.rcItem;
+    strip.right = std::min(strip.left + checkStripWidth(), item.rcItem.right);
+    RECT text = item.rcItem;
+    text.left = strip.right;
+    FillRect(item.hDC, &strip, GetSysColorBrush(COLOR_WINDOW));
+    drawCheckBox(item.hDC, strip, list_.checked(row));
+    drawText(item.hDC, text, row, item.itemState);
+}
+
+void Win32CheckListBox::drawCheckBox(HDC dc, const RECT& strip, bool checked) const {
+    const int size = checkBoxSize();
+    const int top = strip.top + (strip.bottom - strip.top - size) / 2;
+    RECT box{strip.left + 1, top, strip.left + 1 + size, top + size};
+    DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0));
+}
+
+// The selection covers the text, not the check strip.
+void Win32CheckListBox::drawText(HDC dc, RECT text, int row, UINT state) const {
+    const bool selected = state & ODS_SELECTED;
+    HGDIOBJ oldFont = SelectObject(dc, font_);
+    SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const std::string& id = list_.item(row);
+    ExtTextOutA(dc, text.left + kTextIndent, text.top, ETO_OPAQUE | ETO_CLIPPED, &text, id.data(),
+                static_cast<UINT>(id.size()), nullptr);
+    if (state & ODS_FOCUS) DrawFocusRect(dc, &text);
+    SelectObject(dc, oldFont);
+}
+
+void Win32CheckListBox::itemsCleared() { SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0); }
+
+void Win32CheckListBox::itemsAppended(int /*first*/, int last) {
+    SendMessageA(hwnd_, LB_SETCOUNT, last + 1, 0);
+}
+
+// Only the changed items in view are repainted, at once.
+void Win32CheckListBox::checksChanged(int first, int last) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const auto top = static_cast<int>(SendMessageA(hwnd_, LB_GETTOPINDEX, 0, 0));
+    for (int row = std::max(first, top); row <= last; ++row) {
+        RECT item;
+        SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
+        if (item.top >= client.bottom) break;
+        InvalidateRect(hwnd_, &item, FALSE);
+    }
+    UpdateWindow(hwnd_);
+}
+
+void Win32CheckListBox::showSelected(int row) { SendMessageA(hwnd_, LB_SETCURSEL, row, 0); }
