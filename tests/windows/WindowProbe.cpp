@@ -1,0 +1,97 @@
+// Tells the end-to-end runs what X cannot: the texts of an error box and the state of the
+// window's list, read from another process through the Windows API. Prints UTF-8.
+//   window_probe box CAPTION   the box titled CAPTION: its caption, owner, icon, text, buttons
+//   window_probe list          the list box of the confirmation window: count and selection
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string utf8(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    std::string text(WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), static_cast<int>(text.size()),
+                        nullptr, nullptr);
+    return text;
+}
+
+// An argument as main gets it, in the ANSI code page.
+std::wstring wide(const char* ansi) {
+    std::wstring text(MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi, -1, text.data(), static_cast<int>(text.size()));
+    text.resize(text.size() - 1);
+    return text;
+}
+
+std::wstring windowText(HWND hwnd) {
+    std::wstring text(GetWindowTextLengthW(hwnd) + 1, L'\0');
+    text.resize(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+std::wstring className(HWND hwnd) {
+    wchar_t name[64] = L"";
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+BOOL CALLBACK printControl(HWND child, LPARAM) {
+    const std::wstring kind = className(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (lstrcmpiW(kind.c_str(), L"Static") == 0) {
+        if ((style & SS_TYPEMASK) == SS_ICON) {
+            std::printf("icon\n");
+        } else if (!windowText(child).empty()) {
+            std::printf("text: %s\n", utf8(windowText(child)).c_str());
+        }
+    } else if (lstrcmpiW(kind.c_str(), L"Button") == 0 && (style & WS_VISIBLE)) {
+        std::printf("button: %s\n", utf8(windowText(child)).c_str());
+    }
+    return TRUE;
+}
+
+int printBox(const char* caption) {
+    HWND box = FindWindowW(L"#32770", wide(caption).c_str());
+    if (!box) return 1;
+    const HWND owner = GetWindow(box, GW_OWNER);
+    std::printf("caption: %s\n", utf8(windowText(box)).c_str());
+    std::printf("owner: %s\n", owner ? utf8(className(owner)).c_str() : "none");
+    EnumChildWindows(box, printControl, 0);
+    return 0;
+}
+
+BOOL CALLBACK findListBox(HWND child, LPARAM found) {
+    if (lstrcmpiW(className(child).c_str(), L"ListBox") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+int printList() {
+    HWND window = FindWindowW(L"TFormSalSendCheck", nullptr);
+    HWND list = nullptr;
+    if (window) EnumChildWindows(window, findListBox, reinterpret_cast<LPARAM>(&list));
+    if (!list) return 1;
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(list, nullptr), &thread);
+    std::printf("count %d selected %d focused %d\n",
+                static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)),
+                static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)),
+                thread.hwndFocus == list ? 1 : 0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "box" && argc > 2) return printBox(argv[2]);
+    if (command == "list") return printList();
+    std::fprintf(stderr, "usage: window_probe box CAPTION | list\n");
+    return 2;
+}

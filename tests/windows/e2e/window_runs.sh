@@ -1,0 +1,31 @@
+#!/bin/bash
+# End-to-end runs of the Windows program under Wine, in one private X server with openbox (for
+# the close box) and one Wine server, with real mouse and key events: the shipped folder
+# (salsendcheck.exe, dbxfb.dll, dbxdrivers.ini) with the fake fbclient.dll beside it.
+#   no_configuration:   the error box naming …\dbxconnections.ini, then the window; the close box
+#                       ends the program with exit code 0.
+#   registry_file:      the connection file is found through the registry value alone.
+#   confirm_all:        Big5 ids (許 ends in 0x5C) and a quote; "全選", "確認後離開": one UPDATE
+#                       per bill, byte for byte, each committed; exit code 0.
+#   refused_update:     the third of four updates is refused: the error box, the two before it
+#                       sent, the window kept with every tick, so that pressing again resends.
+# Usage: window_runs.sh BIN_DIR FAKE_FBCLIENT_DLL WINDOW_PROBE_EXE WINEPREFIX [SCENARIO...]
+set -euo pipefail
+BIN_DIR=$1
+FAKE_CLIENT=$2
+PROBE=$3
+export WINEPREFIX=$4
+shift 4
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../../.." && pwd)
+source "$ROOT/tests/e2e/x11_session.sh"
+source "$HERE/wine_session.sh"
+
+begin_wine_session
+for scenario in "${@:-no_configuration registry_file confirm_all refused_update}"; do
+    for one in $scenario; do
+        new_program_folder "$one"
+        "run_$one"
+        echo "PASSED: $one"
+    done
+done

@@ -1,0 +1,257 @@
+# Functions to run copies of the Windows program under Wine in a private X server; sourced by
+# window_runs.sh after tests/e2e/x11_session.sh, under set -euo pipefail. The scenarios are the
+# run_* functions at the end.
+
+WINDOW_TITLE="銷貨單據回傳確認"
+APPLICATION_TITLE="salsendcheck"
+BAR_HEIGHT=41
+DBX_KEY='HKCU\Software\Borland\DBExpress'
+USER_ID="王小明"
+OPENBOX_PID=
+
+fail() {
+    echo "FAILED: ${CURRENT:-}: $*" >&2
+    [ -s "${RUN:-}/program.log" ] && { echo "--- program.log:" >&2; cat "$RUN/program.log" >&2; }
+    [ -s "${RUN:-}/client.log" ] && { echo "--- client.log:" >&2; cat -v "$RUN/client.log" >&2; }
+    exit 1
+}
+
+# Big5 bytes of UTF-8 text.
+big5() { printf '%s' "$1" | iconv -f UTF-8 -t CP950; }
+
+wine_run() { "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
+
+# One X server, one window manager and one Wine server for every scenario.
+begin_wine_session() {
+    WORK=$(mktemp -d)
+    trap end_wine_session EXIT
+    start_xvfb "$WORK" || fail "no X server"
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    # Kept running by the caller when it runs one; else this one lingers a little after the last
+    # program and then ends by itself.
+    wineserver -p5 2>/dev/null || true
+    wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+}
+
+end_wine_session() {
+    [ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null || true
+    wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+    [ -z "$OPENBOX_PID" ] || kill "$OPENBOX_PID" 2>/dev/null || true
+    stop_xvfb
+    rm -rf "$WORK"
+}
+
+# A fresh copy of the shipped folder with the fake client beside it, and no configuration.
+new_program_folder() {
+    CURRENT=$1
+    RUN=$WORK/$1
+    PROGRAM_DIR=$RUN/program
+    mkdir -p "$PROGRAM_DIR" "$RUN/elsewhere"
+    cp "$BIN_DIR/salsendcheck.exe" "$BIN_DIR/dbxfb.dll" "$BIN_DIR/dbxdrivers.ini" "$PROGRAM_DIR/"
+    cp "$FAKE_CLIENT" "$PROGRAM_DIR/fbclient.dll"
+    : >"$RUN/client.log"
+    export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
+    export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
+    : >"$RUN/client.script"
+}
+
+# The Windows name of a Linux path: drive Z: is the root.
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+write_user_id() {
+    { printf '[privite]\r\nuserid='; big5 "$USER_ID"; printf '\r\n'; } >"$PROGRAM_DIR/Halvern.ini"
+}
+
+# $1: the file to write.
+write_connection_entry() {
+    printf '[Quenby]\r\nDriverName=Interbase\r\nDatabase=billhost:/db/bills.fdb\r\nUser_Name=SYSDBA\r\nPassword=masterke\r\n' >"$1"
+}
+
+# The fake client's script, from UTF-8 lines with tab-separated fields.
+write_client_script() { big5 "$1" >"$RUN/client.script"; }
+
+# Starts the copy from another working directory; the show command is the normal one.
+start_program() {
+    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" \
+        "$PROGRAM_DIR/salsendcheck.exe") >"$RUN/program.log" 2>&1 &
+    PROGRAM_PID=$!
+}
+
+finish_with_exit_code() {
+    wait_for_exit "$PROGRAM_PID" || fail "the program did not end"
+    PROGRAM_PID=
+    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+}
+
+# Prints what window_probe tells; its arguments follow.
+probe() { wine_run "$PROBE" "$@" | tr -d '\r'; }
+
+box_shown() { probe box "$APPLICATION_TITLE" >/dev/null 2>&1; }
+
+# Waits for the error box, checks what it says against $1 (the expected text, UTF-8) and $2
+# (its owner: none, or the window's class), then presses Return on it.
+expect_error_box() {
+    local box report expected
+    box=$(wait_for_window "$APPLICATION_TITLE") || fail "no error box"
+    wait_until "$E2E_TIMEOUT" box_shown || fail "the box is no message box"
+    report=$(probe box "$APPLICATION_TITLE")
+    expected=$(printf 'caption: %s\nowner: %s\nicon\nbutton: 確定\ntext: %s' \
+        "$APPLICATION_TITLE" "$2" "$1")
+    [ "$report" = "$expected" ] || fail "error box: got
+$report
+expected
+$expected"
+    press_key_in_window "$box" Return
+    wait_for_window_gone "$APPLICATION_TITLE" || fail "Return did not close the error box"
+}
+
+expect_window() {
+    MAIN_WINDOW=$(wait_for_window "$WINDOW_TITLE") || fail "no window"
+    [ "$(window_size "$MAIN_WINDOW" Width)x$(window_size "$MAIN_WINDOW" Height)" = 337x362 ] ||
+        fail "client area $(window_size "$MAIN_WINDOW" Width)x$(window_size "$MAIN_WINDOW" Height)"
+}
+
+# The list's state: "count N selected I focused F itemheight H".
+list_state() { probe list; }
+
+# Clicks the middle of a button; $1, $2: its left and top in its bar, $3, $4: its size,
+# $5: top or bottom bar.
+click_button() {
+    local x=$(($1 + $3 / 2)) y=$(($2 + $4 / 2))
+    [ "$5" = top ] || y=$((y - BAR_HEIGHT))
+    click_in_window "$MAIN_WINDOW" "$x" "$y" || fail "could not click at $x,$y"
+}
+
+press_select_all() { click_button 8 5 56 30 top; }
+press_confirm() { click_button 176 4 89 33 bottom; }
+
+# Clicks the close box that openbox draws at the right of the title bar.
+press_close_box() {
+    local x y
+    x=$(xwininfo -id "$MAIN_WINDOW" | sed -n 's/^ *Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$MAIN_WINDOW" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    xdotool mousemove --sync $((x + $(window_size "$MAIN_WINDOW" Width) - 10)) $((y - 11)) \
+        click 1
+}
+
+# The fake client's records of a statement: $1 its event (statement, refused), $2 the bill id
+# (UTF-8), $3 the record that follows it (commit, rollback).
+expected_update() {
+    local id=$2
+    big5 "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '${id//\'/\'\'}'" >"$RUN/sql"
+    printf '\r\n' >>"$RUN/sql"
+    printf '%s %d\n' "$1" "$(wc -c <"$RUN/sql")"
+    cat "$RUN/sql"
+    printf '\n%s 0\n\n' "$3"
+}
+
+# The client's log from the record of the first UPDATE on.
+recorded_updates() {
+    local first header offset=
+    first=$(LC_ALL=C grep -abo 'UPDATE sal_temp' "$RUN/client.log" | head -n 1 | cut -d: -f1)
+    [ -n "$first" ] || return 0
+    for header in $(LC_ALL=C grep -abo -E '^(statement|refused) [0-9]+$' "$RUN/client.log" |
+        cut -d: -f1); do
+        [ "$header" -lt "$first" ] && offset=$header
+    done
+    tail -c +$((offset + 1)) "$RUN/client.log"
+}
+
+# Compares the client's log from the first UPDATE on with the file $1.
+expect_updates() {
+    recorded_updates >"$RUN/recorded"
+    cmp -s "$RUN/recorded" "$1" || fail "the client recorded
+$(cat -v "$RUN/recorded")
+expected
+$(cat -v "$1")"
+}
+
+# The driver's message for the refusal, lines broken as the box shows them.
+REFUSAL_TEXT="dbExpress Error: [0x0017]: Statement failed
+SQL Server Error: lock conflict on no wait transaction."
+
+BILLS_SCRIPT="query	select a.masterbillid
+row	銷E2E001
+row	許E2E002
+row	O'Neil E2E003
+row	S-E2E004"
+
+# --- Scenarios ---------------------------------------------------------------------------
+
+run_no_configuration() {
+    start_program
+    expect_error_box "Driver/Connection Registry File '$(windows_path "$PROGRAM_DIR")\\dbxconnections.ini' not found." none
+    expect_window
+    [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
+    press_close_box
+    finish_with_exit_code
+    [ ! -s "$RUN/client.log" ] || fail "the client library was used"
+}
+
+run_registry_file() {
+    write_user_id
+    mkdir -p "$RUN/settings"
+    write_connection_entry "$RUN/settings/conn.ini"
+    wine_run reg add "$DBX_KEY" /v 'Connection Registry File' \
+        /d "$(windows_path "$RUN/settings/conn.ini")" /f >/dev/null 2>&1 ||
+        fail "cannot set the registry value"
+    write_client_script "$BILLS_SCRIPT"
+    start_program
+    expect_window
+    wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+    [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+    head -n 2 "$RUN/client.log" | cmp -s - <(printf 'attach 22\nbillhost:/db/bills.fdb\n') ||
+        fail "no attach to the database of the registry's file"
+    LC_ALL=C grep -q "b.chg_user = '$(big5 "$USER_ID")'" "$RUN/client.log" ||
+        fail "the query does not ask for the user of Halvern.ini"
+    press_close_box
+    finish_with_exit_code
+}
+
+run_confirm_all() {
+    write_user_id
+    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
+    write_client_script "$BILLS_SCRIPT"
+    start_program
+    expect_window
+    press_select_all
+    press_confirm
+    finish_with_exit_code
+    {
+        expected_update statement 銷E2E001 commit
+        expected_update statement 許E2E002 commit
+        expected_update statement "O'Neil E2E003" commit
+        expected_update statement S-E2E004 commit
+        printf 'detach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
+}
+
+run_refused_update() {
+    write_user_id
+    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
+    write_client_script "$BILLS_SCRIPT
+refuse	O''Neil	lock conflict on no wait transaction"
+    start_program
+    expect_window
+    press_select_all
+    local round
+    for round in 1 2; do
+        press_confirm
+        expect_error_box "$REFUSAL_TEXT" TFormSalSendCheck
+        [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+    done
+    has_window_titled "$WINDOW_TITLE" || fail "the window closed"
+    press_close_box
+    finish_with_exit_code
+    {
+        for round in 1 2; do
+            expected_update statement 銷E2E001 commit
+            expected_update statement 許E2E002 commit
+            expected_update refused "O'Neil E2E003" rollback
+        done
+        printf 'detach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
+}
