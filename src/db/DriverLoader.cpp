@@ -1,7 +1,5 @@
 #include "DriverLoader.h"
 
-#include <dlfcn.h>
-
 #include <map>
 
 #include "db/DatabaseError.h"
@@ -11,11 +9,11 @@ namespace db {
 namespace {
 
 void* openLibrary(const std::string& libraryName) {
-    if (libraryName.find('/') == std::string::npos) {
-        const std::string beside = platform::executableDirectory() + libraryName;
-        if (void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) return handle;
+    if (platform::directoryPart(libraryName).empty()) {
+        if (void* handle = platform::loadLibrary(platform::executableDirectory() + libraryName))
+            return handle;
     }
-    return dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return platform::loadLibrary(libraryName);
 }
 
 // Never closed: a driver's objects and the client library it loads live as long as the process.
@@ -32,7 +30,7 @@ void* loadedLibrary(const std::string& libraryName) {
 }  // namespace
 
 DbxGetDriverFunc loadDriverEntry(const std::string& libraryName, const std::string& entryName) {
-    void* symbol = dlsym(loadedLibrary(libraryName), entryName.c_str());
+    void* symbol = platform::librarySymbol(loadedLibrary(libraryName), entryName.c_str());
     if (!symbol) throw DatabaseError("Unable to Find Procedure " + entryName);
     return reinterpret_cast<DbxGetDriverFunc>(symbol);
 }

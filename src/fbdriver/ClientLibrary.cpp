@@ -1,19 +1,18 @@
 #include "fbdriver/ClientLibrary.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "fbdriver/Errors.h"
+#include "platform/Platform.h"
 
 namespace fbdriver {
 namespace {
 
 template <typename Function>
 void resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = reinterpret_cast<Function>(platform::librarySymbol(library, name));
     if (!function)
         throw DriverError(dbx::kClientLibraryMissing,
                           std::string("Client library has no function ") + name);
@@ -44,14 +43,13 @@ ClientApi resolveAll(void* library) {
 
 // A library without the functions is unloaded again; one that has them stays for the process.
 ClientApi openAndResolve(const std::string& name) {
-    // dlopen takes an empty name for the program itself.
     if (name.empty()) throw DriverError(dbx::kClientLibraryMissing, "No client library named");
-    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = platform::loadLibrary(name);
     if (!library) throw DriverError(dbx::kClientLibraryMissing, "Cannot load " + name);
     try {
         return resolveAll(library);
     } catch (...) {
-        dlclose(library);
+        platform::unloadLibrary(library);
         throw;
     }
 }

@@ -22,9 +22,16 @@ private:
 }  // namespace
 }  // namespace fbdriver
 
+#ifdef _WIN32
+#define DBXFB_EXPORT __declspec(dllexport)
+#else
+#define DBXFB_EXPORT __attribute__((visibility("default")))
+#endif
+
 // The error resource file has no use here: messages come from the server.
-extern "C" __attribute__((visibility("default"))) int getSQLDriverINTERBASE(
-    const char* vendorLib, const char* /*errorResourceFile*/, dbx::Driver** driver) {
+extern "C" DBXFB_EXPORT int getSQLDriverINTERBASE(const char* vendorLib,
+                                                  const char* /*errorResourceFile*/,
+                                                  dbx::Driver** driver) {
     if (!vendorLib || !driver) return dbx::kInvalidParameter;
     *driver = nullptr;
     dbx::ServerError ignored;

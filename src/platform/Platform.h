@@ -1,8 +1,10 @@
 #pragma once
 // The services the program takes from its operating system, in one place: the profile (INI)
-// file reader, the executable's own path, the ANSI code page (950, Big5) and the per-user
-// settings that locate the database configuration files. Text in and out is bytes in the ANSI
-// code page unless a function says UTF-8.
+// file reader, the executable's own path, the ANSI code page (950, Big5), the per-user
+// settings that locate the database configuration files and the loading of libraries. The
+// operating system's side lives in posix/ and win32/; on Windows the profile file, the path,
+// the settings and display text come from the Windows services themselves. Text in and out is
+// bytes in the ANSI code page unless a function says UTF-8.
 
 #include <cstddef>
 #include <optional>
@@ -76,5 +78,13 @@ std::string profileStringFromBytes(std::string_view fileBytes, std::string_view 
 // The per-user setting of the given name ("Connection Registry File", "Driver Registry File");
 // empty when unset.
 std::string userSetting(std::string_view name);
+
+// --- Shared libraries ----------------------------------------------------------------------
+
+// Loads the library by the system's own rules (dlopen, LoadLibraryA); nullptr when it cannot.
+void* loadLibrary(const std::string& name);
+// The address of an exported function; nullptr when the library has none of that name.
+void* librarySymbol(void* library, const char* name);
+void unloadLibrary(void* library);
 
 }  // namespace platform

@@ -157,12 +157,4 @@ std::string profileStringFromBytes(std::string_view fileBytes, std::string_view 
     return truncated(text.substr(0, text.find('\0')), bufferSize - 1);
 }
 
-std::string readProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view defaultValue,
-                              std::size_t bufferSize) {
-    // A missing file reads like an empty one: neither holds the key.
-    return profileStringFromBytes(readFileBytes(path).value_or(std::string()), section, key,
-                                  defaultValue, bufferSize);
-}
-
 }  // namespace platform

@@ -1,0 +1,72 @@
+#pragma once
+// One table of profile files and the answers of the Windows profile service
+// (GetPrivateProfileStringA) for them. The Linux build checks its own reader against it, the
+// Windows build checks the service itself under Wine, so the two cannot drift apart. Where
+// Wine answers otherwise than Windows documents, the row keeps the documented answer in
+// `expected` and Wine's in `wine`, with the reason.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace profilecases {
+
+struct ProfileCase {
+    const char* name;
+    std::string file;
+    std::string section;
+    std::string key;
+    std::string defaultValue;
+    std::size_t bufferSize;
+    std::string expected;
+    std::optional<std::string> wine = std::nullopt;
+};
+
+inline ProfileCase userId(const char* name, std::string file, std::string expected) {
+    return {name, std::move(file), "privite", "userid", "default", 2048, std::move(expected)};
+}
+
+inline std::vector<ProfileCase> profileCases() {
+    return {
+        userId("Plain", "[privite]\r\nuserid=A123\r\n", "A123"),
+        userId("EmptyFile", "", "default"),
+        userId("SectionNameIgnoresCase", "[PRIVITE]\r\nuserid=A1\r\n", "A1"),
+        userId("KeyNameIgnoresCase", "[privite]\r\nUserID=A1\r\n", "A1"),
+        userId("BlanksAroundNamesAndValueDropped", "  [ privite ]  \r\n \t userid \t= A 1 \t\r\n",
+               "A 1"),
+        userId("EmptyValueIsFound", "[privite]\r\nuserid=\r\n", ""),
+        userId("ValueHoldsEqualsSign", "[privite]\r\nuserid=a=b\r\n", "a=b"),
+        userId("LfLineEnds", "[other]\nuserid=X\n[privite]\nuserid=A1\n", "A1"),
+        userId("CrLineEnds", "[other]\ruserid=X\r[privite]\ruserid=A1\r", "A1"),
+        userId("LastLineWithoutLineEnd", "[privite]\r\nuserid=A1", "A1"),
+        userId("OnlyPrivite", "[private]\r\nuserid=A1\r\n", "default"),
+        userId("KeyOfNextSectionNotRead", "[privite]\r\nname=x\r\n[other]\r\nuserid=A1\r\n",
+               "default"),
+        userId("KeysBeforeFirstSectionIgnored", "userid=A1\r\n[privite]\r\n", "default"),
+        userId("FirstDuplicateKeyWins", "[privite]\r\nuserid=A1\r\nuserid=B2\r\n", "A1"),
+        userId("LaterDuplicateSectionNotRead", "[privite]\r\nname=x\r\n[privite]\r\nuserid=B2\r\n",
+               "default"),
+        // Windows: "enclosed in single or double quotation marks, the marks are discarded".
+        userId("DoubleQuotesRemoved", "[privite]\r\nuserid=\"A1\"\r\n", "A1"),
+        userId("SingleQuotesRemoved", "[privite]\r\nuserid='A1'\r\n", "A1"),
+        userId("UnmatchedQuotesKept", "[privite]\r\nuserid=\"A1'\r\n", "\"A1'"),
+        userId("CommentLineSkipped", "[privite]\r\n;userid=X\r\nuserid=A1\r\n", "A1"),
+        userId("SemicolonInValueKept", "[privite]\r\nuserid=A1 ;note\r\n", "A1 ;note"),
+        // 許 and 功 end in the byte '\' (0x5C).
+        userId("Big5ValueUnchanged", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n",
+               "\xB3\x5C\xA5\x5C"),
+        userId("Big5NamesMatch", "[\xA4\x5D]\r\n\xA4\x41=x\r\n[privite]\r\nuserid=\xA4\x41\r\n",
+               "\xA4\x41"),
+        {"Big5SectionWithBracketTrailByte", "[\xA4\x5Dx]\r\nuserid=A1\r\n", "\xA4\x5Dx", "userid",
+         "default", 2048, "A1"},
+        // Windows documents: "the string is truncated and followed by a null character".
+        {"TruncatedToBufferLessOne", "[privite]\r\nuserid=ABCDEF\r\n", "privite", "userid",
+         "default", 4, "ABC"},
+        {"At2047Bytes", "[privite]\r\nuserid=" + std::string(3000, 'x') + "\r\n", "privite",
+         "userid", "", 2048, std::string(2047, 'x')},
+        // "The function inserts a null character ... to strip any trailing blanks."
+        {"DefaultLosesTrailingBlanks", "", "privite", "userid", "  ab  ", 2048, "  ab"},
+    };
+}
+
+}  // namespace profilecases

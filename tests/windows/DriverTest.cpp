@@ -1,0 +1,88 @@
+// The real dbxfb.dll runs its client calls under Wine against the fake client library: what
+// the layer gets back, and what reaches the client, byte for byte.
+
+#include <string>
+
+#include "OpeningFixture.h"
+#include "db/ConfigurationPaths.h"
+
+namespace {
+
+class WindowsDriver : public OpeningFixture {
+public:
+    WindowsDriver() { connection_.setConnectionFile(db::connectionFilePath()); }
+
+    static std::string record(const std::string& event, const std::string& bytes = "") {
+        return event + " " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
+    }
+
+    db::SqlConnection connection_{"SQLConnection1"};
+};
+
+std::vector<std::string> firstColumn(const db::Rows& rows) {
+    std::vector<std::string> values;
+    for (const auto& row : rows) values.push_back(row.at(0).value_or("<null>"));
+    return values;
+}
+
+TEST_F(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
+    client_.setScript(
+        "query\tFROM sal_master\nrow\tS20261126002\nrow\t\xB3\x5C"
+        "20261203002\nrow\tS3\n");
+    const db::Rows rows = connection_.query("SELECT masterbillid FROM sal_master");
+    EXPECT_EQ(firstColumn(rows), (std::vector<std::string>{"S20261126002",
+                                                           "\xB3\x5C"
+                                                           "20261203002",
+                                                           "S3"}));
+    EXPECT_TRUE(connection_.connected());
+    EXPECT_TRUE(client_.log().starts_with(record("attach", "host:/db/sales.fdb")));
+}
+
+TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommitted) {
+    const std::string first =
+        "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C"
+        "1'\r\n";
+    const std::string second =
+        "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S''2'\r\n";
+    connection_.execute(first);
+    connection_.execute(second);
+    EXPECT_EQ(client_.log(), record("attach", "host:/db/sales.fdb") + record("statement", first) +
+                                 record("commit") + record("statement", second) + record("commit"));
+}
+
+TEST_F(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
+    client_.setScript("refuse\t'S1'\tlock conflict on no wait transaction\n");
+    EXPECT_EQ(
+        failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'"),
+        "dbExpress Error: [0x0017]: Statement failed\r\nSQL Server Error: lock conflict on "
+        "no wait transaction");
+    EXPECT_EQ(
+        failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S2'"),
+        "");
+    const std::string log = client_.log();
+    EXPECT_NE(log.find(record("refused",
+                              "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'") +
+                       record("rollback")),
+              std::string::npos);
+}
+
+TEST_F(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
+    client_.setScript("lose\t'S2'\n");
+    connection_.execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'");
+    const std::string lost =
+        "dbExpress Error: [0x0017]: Statement failed\r\nSQL Server Error: Error reading data "
+        "from the connection.";
+    EXPECT_EQ(
+        failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S2'"),
+        lost);
+    EXPECT_NE(
+        failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S3'"),
+        "");
+    EXPECT_EQ(client_.log().find("S3"), std::string::npos);
+}
+
+TEST_F(WindowsDriver, QueryOfNoRowsIsEmpty) {
+    EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
+}
+
+}  // namespace

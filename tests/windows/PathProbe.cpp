@@ -1,0 +1,43 @@
+// Reports, one line each, what the platform layer and the opening find from where this
+// program lies: its path, its directory, the user id, the two configuration files, and the
+// first column of "SELECT ..." run through the connection (or the error's message). Written to
+// the file named by the first argument, as ANSI bytes.
+
+#include <fstream>
+#include <string>
+
+#include "app/UserId.h"
+#include "db/ConfigurationPaths.h"
+#include "db/SqlConnection.h"
+#include "platform/Platform.h"
+
+namespace {
+
+std::string queryResult() {
+    try {
+        db::SqlConnection connection("SQLConnection1");
+        connection.setConnectionFile(db::connectionFilePath());
+        std::string result;
+        for (const auto& row : connection.query("SELECT masterbillid FROM sal_master")) {
+            result += (row.empty() || !row[0]) ? "<null>" : *row[0];
+            result += ';';
+        }
+        return result;
+    } catch (const std::exception& error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    std::ofstream out(argv[1], std::ios::binary);
+    out << platform::executablePath() << '\n'
+        << platform::executableDirectory() << '\n'
+        << readUserId() << '\n'
+        << db::connectionFilePath() << '\n'
+        << db::driverFilePath() << '\n'
+        << queryResult() << '\n';
+    return out ? 0 : 1;
+}

@@ -1,0 +1,91 @@
+// The program's Windows paths, seen from a program copied into folders with Big5 names whose
+// trail bytes are backslashes: 許 (B3 5C), 功 (A5 5C), 蓋 (BB 5C).
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OpeningFixture.h"
+
+namespace {
+
+struct ProbeCase {
+    const char* name;
+    std::string folder;   // under the test's folder
+    std::string program;  // the probe's file name there
+};
+
+void PrintTo(const ProbeCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+class WindowsProbe : public OpeningFixture, public testing::WithParamInterface<ProbeCase> {
+public:
+    // The probe and everything it opens, in one folder, as the program ships.
+    std::string layOut() {
+        const std::string folder = dir_.folder(GetParam().folder);
+        wintest::copyFile(wintest::pathProbeExe(), folder + "\\" + GetParam().program);
+        wintest::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
+        wintest::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
+        wintest::writeFile(folder + "\\Halvern.ini", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
+        wintest::writeFile(folder + "\\dbxdrivers.ini",
+                           "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=fbclient.dll\r\n"
+                           "GetDriverFunc=getSQLDriverINTERBASE\r\n");
+        wintest::writeFile(folder + "\\dbxconnections.ini",
+                           "[Quenby]\r\nDriverName=Interbase\r\nDatabase=h:/d.fdb\r\n");
+        client_.setScript(
+            "query\tsal_master\nrow\tS1\nrow\t\xBB\x5C"
+            "2\n");
+        return folder;
+    }
+
+    std::vector<std::string> probe(const std::string& folder) {
+        const std::string report = dir_.file("report.txt");
+        EXPECT_EQ(wintest::runProgram("\"" + folder + "\\" + GetParam().program + "\" \"" + report +
+                                      "\""),
+                  0u);
+        return lines(wintest::readFile(report));
+    }
+};
+
+TEST_P(WindowsProbe, FindsEverythingBesideItself) {
+    key_.removeValues();
+    const std::string folder = layOut();
+    const auto report = probe(folder);
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(report[0], folder + "\\" + GetParam().program);
+    EXPECT_EQ(report[1], folder + "\\");
+    EXPECT_EQ(report[2], "\xB3\x5C\xA5\x5C");
+    EXPECT_EQ(report[3], folder + "\\dbxconnections.ini");
+    EXPECT_EQ(report[4], folder + "\\dbxdrivers.ini");
+    EXPECT_EQ(report[5],
+              "S1;\xBB\x5C"
+              "2;");
+}
+
+TEST_P(WindowsProbe, TakesTheConfigurationFilesTheRegistryNames) {
+    const std::string folder = layOut();
+    const auto report = probe(folder);
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(report[3], connectionFile());
+    EXPECT_EQ(report[4], driverFile());
+    // The driver entry of the fixture names the built dbxfb.dll over the fake client.
+    EXPECT_EQ(report[5],
+              "S1;\xBB\x5C"
+              "2;");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WindowsProbe,
+    testing::Values(ProbeCase{"Ascii", "bills", "probe.exe"},
+                    ProbeCase{"Big5Folder", "\xB3\x5C", "probe.exe"},
+                    ProbeCase{"Big5FolderAndName", "\xB3\x5C\xA5\x5C\xBB\x5C", "\xB3\x5C.exe"},
+                    ProbeCase{"OtherBig5Names", "\xA5\x5C", "\xBB\x5C\xB3\x5C.exe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
