@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Windows program folder with mingw-w64 into build-windows/
+# (SALSENDCHECK_WINDOWS_BUILD_DIR moves it), runs its tests under Wine and packs
+# build-windows/salsendcheck-<version>-win64.zip.
+# Installs what it needs first, and the zh_TW locale that gives Wine the code page 950.
+# ccache is used when the environment asks for it (CMAKE_CXX_COMPILER_LAUNCHER=ccache).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${SALSENDCHECK_WINDOWS_BUILD_DIR:-build-windows}
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+install_packages() {
+    local packages=(cmake make g++-mingw-w64-x86-64-posix wine64 wine openbox locales
+                    googletest firebird-dev)
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Without the locale Wine falls back to code page 1252.
+make_locale() {
+    locale -a 2>/dev/null | grep -qi '^zh_TW\.utf-\?8$' && return 0
+    grep -q '^zh_TW.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+        echo 'zh_TW.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+    "${as_root[@]}" locale-gen >/dev/null
+}
+
+install_packages
+make_locale
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DSALSENDCHECK_TESTS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# One Wine server for the whole run: started per program it costs seconds each time.
+export WINEPREFIX=$PWD/$build/wine
+[ -d "$WINEPREFIX" ] || cmake/wine-run.sh "$WINEPREFIX" wineboot -i >/dev/null 2>&1
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+(cd "$build" && cpack -G ZIP >/dev/null)
+realpath "$build"/salsendcheck-*-win64.zip
