@@ -41,8 +41,12 @@ cmake --build "$build" -j "$(nproc)"
 
 # One Wine server for the whole run: started per program it costs seconds each time.
 export WINEPREFIX=$PWD/$build/wine
-[ -d "$WINEPREFIX" ] || cmake/wine-run.sh "$WINEPREFIX" wineboot -i >/dev/null 2>&1
+[ -f "$WINEPREFIX/system.reg" ] || cmake/wine-run.sh "$WINEPREFIX" wineboot -i >/dev/null 2>&1
+wineserver -w
 wineserver -p
+# The session's own processes start with the first program and outlive it; started here, they
+# hold no pipe of a test that CTest waits on.
+cmake/wine-run.sh "$WINEPREFIX" wineboot >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 

@@ -2,8 +2,8 @@
 // One table of profile files and the answers of the Windows profile service
 // (GetPrivateProfileStringA) for them. The Linux build checks its own reader against it, the
 // Windows build checks the service itself under Wine, so the two cannot drift apart. Where
-// Wine answers otherwise than Windows documents, the row keeps the documented answer in
-// `expected` and Wine's in `wine`, with the reason.
+// Wine answers otherwise than our reader, the row keeps ours in `expected` and Wine's in `wine`
+// and says what the Windows documentation has to say about the case.
 
 #include <optional>
 #include <string>
@@ -50,8 +50,26 @@ inline std::vector<ProfileCase> profileCases() {
         userId("DoubleQuotesRemoved", "[privite]\r\nuserid=\"A1\"\r\n", "A1"),
         userId("SingleQuotesRemoved", "[privite]\r\nuserid='A1'\r\n", "A1"),
         userId("UnmatchedQuotesKept", "[privite]\r\nuserid=\"A1'\r\n", "\"A1'"),
+        userId("QuotesKeepInnerBlanks", "[privite]\r\nuserid = ' A1 ' \r\n", " A1 "),
+        userId("DoubledQuotesLoseOnePair", "[privite]\r\nuserid=\"\"A1\"\"\r\n", "\"A1\""),
+        userId("LoneQuoteKept", "[privite]\r\nuserid=\"\r\n", "\""),
+        userId("InnerQuotesKept", "[privite]\r\nuserid=A\"1\"\r\n", "A\"1\""),
+        userId("EmptyQuotedValue", "[privite]\r\nuserid=''\r\n", ""),
         userId("CommentLineSkipped", "[privite]\r\n;userid=X\r\nuserid=A1\r\n", "A1"),
         userId("SemicolonInValueKept", "[privite]\r\nuserid=A1 ;note\r\n", "A1 ;note"),
+        userId("IndentedCommentLineSkipped", "[privite]\r\n  ;userid=X\r\n", "default"),
+        userId("CommentedSectionSkipped", ";[privite]\r\nuserid=A1\r\n", "default"),
+        userId("FirstDuplicateSectionWins",
+               "[privite]\r\nuserid=A1\r\n[other]\r\n[privite]\r\nuserid=B2\r\n", "A1"),
+        // Windows documents a section header only as "[section]" and says nothing of a line
+        // that lacks the "]"; our reader takes it for the header its writer meant, Wine takes
+        // it for a key line outside any section.
+        {"HeaderWithoutClosingBracketNamesTheSection", "[privite\r\nuserid=A1\r\n", "privite",
+         "userid", "default", 2048, "A1", "default"},
+        userId("TextAfterTheHeaderIgnored", "[privite] x\r\nuserid=A1\r\n", "A1"),
+        userId("NulByteEndsTheValue", std::string("[privite]\r\nuserid=A") + '\0' + "B\r\n", "A"),
+        userId("Utf8FileReadAsUtf8", "\xEF\xBB\xBF[privite]\r\nuserid=\xE8\xA8\xB1\r\n",
+               "\xB3\x5C"),
         // 許 and 功 end in the byte '\' (0x5C).
         userId("Big5ValueUnchanged", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n",
                "\xB3\x5C\xA5\x5C"),
@@ -62,6 +80,10 @@ inline std::vector<ProfileCase> profileCases() {
         // Windows documents: "the string is truncated and followed by a null character".
         {"TruncatedToBufferLessOne", "[privite]\r\nuserid=ABCDEF\r\n", "privite", "userid",
          "default", 4, "ABC"},
+        // Truncated "followed by a null character": a C string, and no half of a character.
+        {"TruncationKeepsWholeCharacters", "[privite]\r\nuserid=A\xB3\x5C\r\n", "privite", "userid",
+         "default", 3, "A"},
+        {"ZeroBuffer", "[privite]\r\nuserid=A1\r\n", "privite", "userid", "default", 0, ""},
         {"At2047Bytes", "[privite]\r\nuserid=" + std::string(3000, 'x') + "\r\n", "privite",
          "userid", "", 2048, std::string(2047, 'x')},
         // "The function inserts a null character ... to strip any trailing blanks."

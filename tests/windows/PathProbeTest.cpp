@@ -24,12 +24,12 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-class WindowsProbe : public OpeningFixture, public testing::WithParamInterface<ProbeCase> {
+class ProbeFixture : public OpeningFixture {
 public:
     // The probe and everything it opens, in one folder, as the program ships.
-    std::string layOut() {
-        const std::string folder = dir_.folder(GetParam().folder);
-        wintest::copyFile(wintest::pathProbeExe(), folder + "\\" + GetParam().program);
+    std::string layOut(const std::string& folderName, const std::string& program) {
+        const std::string folder = dir_.folder(folderName);
+        wintest::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
         wintest::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
         wintest::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
         wintest::writeFile(folder + "\\Halvern.ini", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
@@ -44,12 +44,18 @@ public:
         return folder;
     }
 
-    std::vector<std::string> probe(const std::string& folder) {
+    std::vector<std::string> probe(const std::string& program) {
         const std::string report = dir_.file("report.txt");
-        EXPECT_EQ(wintest::runProgram("\"" + folder + "\\" + GetParam().program + "\" \"" + report +
-                                      "\""),
-                  0u);
+        EXPECT_EQ(wintest::runProgram("\"" + program + "\" \"" + report + "\""), 0u);
         return lines(wintest::readFile(report));
+    }
+};
+
+class WindowsProbe : public ProbeFixture, public testing::WithParamInterface<ProbeCase> {
+public:
+    std::string layOut() { return ProbeFixture::layOut(GetParam().folder, GetParam().program); }
+    std::vector<std::string> probe(const std::string& folder) {
+        return ProbeFixture::probe(folder + "\\" + GetParam().program);
     }
 };
 
@@ -75,6 +81,23 @@ TEST_P(WindowsProbe, TakesTheConfigurationFilesTheRegistryNames) {
     EXPECT_EQ(report[3], connectionFile());
     EXPECT_EQ(report[4], driverFile());
     // The driver entry of the fixture names the built dbxfb.dll over the fake client.
+    EXPECT_EQ(report[5],
+              "S1;\xBB\x5C"
+              "2;");
+}
+
+// A path longer than 255 characters is read whole: cut short it would name another folder.
+// (256: Halvern.ini beside it must still fit the 260 characters of the profile service.)
+TEST_F(ProbeFixture, ReadsAPathLongerThan255Characters) {
+    key_.removeValues();
+    const std::string program = "probe.exe";
+    const std::size_t fixed = dir_.path().size() + 2 + program.size();
+    const std::string folder = layOut(std::string(256 - fixed, 'x'), program);
+    const auto report = probe(folder + "\\" + program);
+    ASSERT_EQ(report.size(), 6u);
+    EXPECT_EQ(report[0].size(), 256u);
+    EXPECT_EQ(report[1], folder + "\\");
+    EXPECT_EQ(report[2], "\xB3\x5C\xA5\x5C");
     EXPECT_EQ(report[5],
               "S1;\xBB\x5C"
               "2;");
