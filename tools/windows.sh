@@ -8,31 +8,27 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${SALSENDCHECK_WINDOWS_BUILD_DIR:-build-windows}
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+source tools/lib/as-root.sh
 
-install_packages() {
+install_windows_packages() {
     local packages=(cmake make g++-mingw-w64-x86-64-posix wine64 wine openbox locales
                     googletest firebird-dev)
     local missing=() p
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    [ ${#missing[@]} -eq 0 ] || install_packages "${missing[@]}"
 }
 
 # Without the locale Wine falls back to code page 1252.
 make_locale() {
     locale -a 2>/dev/null | grep -qi '^zh_TW\.utf-\?8$' && return 0
     grep -q '^zh_TW.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
-        echo 'zh_TW.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
-    "${as_root[@]}" locale-gen >/dev/null
+        echo 'zh_TW.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
 }
 
-install_packages
+install_windows_packages
 make_locale
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

@@ -3,8 +3,8 @@
 // file reader, the executable's own path, the ANSI code page (950, Big5), the per-user
 // settings that locate the database configuration files and the loading of libraries. The
 // operating system's side lives in posix/ and win32/; on Windows the profile file, the path,
-// the settings and display text come from the Windows services themselves. Text in and out is bytes
-// in the ANSI code page unless a function says UTF-8.
+// the settings and display text come from the Windows services themselves. Text in and out is
+// bytes in the ANSI code page unless a function says UTF-8.
 
 #include <cstddef>
 #include <optional>

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace profilecases {
@@ -21,6 +22,16 @@ struct ProfileCase {
     std::string expected;
     std::optional<std::string> wine = std::nullopt;
 };
+
+// UTF-16 little-endian bytes with the byte order mark, as Notepad saves "Unicode".
+inline std::string utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
 
 inline ProfileCase userId(const char* name, std::string file, std::string expected) {
     return {name, std::move(file), "privite", "userid", "default", 2048, std::move(expected)};
@@ -68,6 +79,12 @@ inline std::vector<ProfileCase> profileCases() {
          "userid", "default", 2048, "A1", "default"},
         userId("TextAfterTheHeaderIgnored", "[privite] x\r\nuserid=A1\r\n", "A1"),
         userId("NulByteEndsTheValue", std::string("[privite]\r\nuserid=A") + '\0' + "B\r\n", "A"),
+        // A UTF-16 file is read as text and its value handed back in the ANSI code page.
+        userId("Utf16FileReadAsUtf16", utf16File(u"[privite]\r\nuserid=許功\r\n"),
+               "\xB3\x5C\xA5\x5C"),
+        userId("Utf16FileWithoutLineEnd", utf16File(u"[privite]\r\nuserid=S001"), "S001"),
+        userId("Big5WithoutLineEnd", "[privite]\r\nuserid=\xB3\x5C", "\xB3\x5C"),
+        userId("OnlyTheSectionWithoutLineEnd", "[privite]", "default"),
         userId("Utf8FileReadAsUtf8", "\xEF\xBB\xBF[privite]\r\nuserid=\xE8\xA8\xB1\r\n",
                "\xB3\x5C"),
         // 許 and 功 end in the byte '\' (0x5C).

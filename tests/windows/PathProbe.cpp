@@ -1,11 +1,12 @@
 // Reports, one line each, what the platform layer and the opening find from where this
-// program lies: its path, its directory, the user id, the two configuration files, and the
-// first column of "SELECT ..." run through the connection (or the error's message). Written to
-// the file named by the first argument, as ANSI bytes.
+// program lies: its path, its directory, the user id, the two configuration files, the first
+// column of "SELECT ..." run through the connection (or the error's message), and the
+// application title. Written to the file named by the first argument, as ANSI bytes.
 
 #include <fstream>
 #include <string>
 
+#include "app/Application.h"
 #include "app/UserId.h"
 #include "db/ConfigurationPaths.h"
 #include "db/SqlConnection.h"
@@ -32,12 +33,14 @@ std::string queryResult() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    const Application application([](const std::string&, const std::string&) {});
     std::ofstream out(argv[1], std::ios::binary);
     out << platform::executablePath() << '\n'
         << platform::executableDirectory() << '\n'
         << readUserId() << '\n'
         << db::connectionFilePath() << '\n'
         << db::driverFilePath() << '\n'
-        << queryResult() << '\n';
+        << queryResult() << '\n'
+        << application.title() << '\n';
     return out ? 0 : 1;
 }

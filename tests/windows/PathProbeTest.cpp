@@ -13,6 +13,7 @@ struct ProbeCase {
     const char* name;
     std::string folder;   // under the test's folder
     std::string program;  // the probe's file name there
+    std::string title;
 };
 
 void PrintTo(const ProbeCase& row, std::ostream* out) { *out << row.name; }
@@ -63,12 +64,13 @@ TEST_P(WindowsProbe, FindsEverythingBesideItself) {
     key_.removeValues();
     const std::string folder = layOut();
     const auto report = probe(folder);
-    ASSERT_EQ(report.size(), 6u);
+    ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[0], folder + "\\" + GetParam().program);
     EXPECT_EQ(report[1], folder + "\\");
     EXPECT_EQ(report[2], "\xB3\x5C\xA5\x5C");
     EXPECT_EQ(report[3], folder + "\\dbxconnections.ini");
     EXPECT_EQ(report[4], folder + "\\dbxdrivers.ini");
+    EXPECT_EQ(report[6], GetParam().title);
     EXPECT_EQ(report[5],
               "S1;\xBB\x5C"
               "2;");
@@ -77,7 +79,7 @@ TEST_P(WindowsProbe, FindsEverythingBesideItself) {
 TEST_P(WindowsProbe, TakesTheConfigurationFilesTheRegistryNames) {
     const std::string folder = layOut();
     const auto report = probe(folder);
-    ASSERT_EQ(report.size(), 6u);
+    ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[3], connectionFile());
     EXPECT_EQ(report[4], driverFile());
     // The driver entry of the fixture names the built dbxfb.dll over the fake client.
@@ -94,7 +96,7 @@ TEST_F(ProbeFixture, ReadsAPathLongerThan255Characters) {
     const std::size_t fixed = dir_.path().size() + 2 + program.size();
     const std::string folder = layOut(std::string(256 - fixed, 'x'), program);
     const auto report = probe(folder + "\\" + program);
-    ASSERT_EQ(report.size(), 6u);
+    ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[0].size(), 256u);
     EXPECT_EQ(report[1], folder + "\\");
     EXPECT_EQ(report[2], "\xB3\x5C\xA5\x5C");
@@ -105,10 +107,16 @@ TEST_F(ProbeFixture, ReadsAPathLongerThan255Characters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, WindowsProbe,
-    testing::Values(ProbeCase{"Ascii", "bills", "probe.exe"},
-                    ProbeCase{"Big5Folder", "\xB3\x5C", "probe.exe"},
-                    ProbeCase{"Big5FolderAndName", "\xB3\x5C\xA5\x5C\xBB\x5C", "\xB3\x5C.exe"},
-                    ProbeCase{"OtherBig5Names", "\xA5\x5C", "\xBB\x5C\xB3\x5C.exe"}),
+    testing::Values(ProbeCase{"Ascii", "bills", "SalSendCheck.EXE", "Salsendcheck"},
+                    ProbeCase{"TwoFullStops", "bills", "check.old.exe", "check"},
+                    ProbeCase{"Big5Folder", "\xB3\x5C", "Probe.exe", "Probe"},
+                    ProbeCase{"Big5FolderAndName", "\xB3\x5C\xA5\x5C\xBB\x5C",
+                              "\xB3\x5C"
+                              "AB.exe",
+                              "\xB3\x5C"
+                              "ab"},
+                    ProbeCase{"OtherBig5Names", "\xA5\x5C", "\xBB\x5C\xB3\x5C.exe",
+                              "\xBB\x5C\xB3\x5C"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

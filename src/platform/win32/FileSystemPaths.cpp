@@ -1,4 +1,5 @@
-// Paths on Windows are text in the ANSI code page: the program's own text, cut at '\' or ':'.
+// Paths on Windows are the ANSI code page's bytes, the same as the program's text: they are cut
+// double-byte aware and shown as they are.
 
 #include <windows.h>
 

@@ -264,6 +264,21 @@ ISC_STATUS ISC_EXPORT isc_close_blob(ISC_STATUS* status, isc_blob_handle*) {
     return succeed(status);
 }
 
+// The SQL code Firebird gives each of the errors this library reports.
+ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
+    if (status[0] != isc_arg_gds) return 0;
+    switch (status[1]) {
+        case isc_network_error:
+            return -902;
+        case isc_dsql_sqlda_err:
+            return -804;
+        case isc_dsql_error:
+            return -104;
+        default:
+            return 0;
+    }
+}
+
 // Interprets only the vectors this library writes: a code and its text.
 ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vector) {
     const ISC_STATUS* item = *vector;
@@ -274,12 +289,6 @@ ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* buffer, unsigned int size, const ISC
     buffer[length] = '\0';
     *vector = item + 4;
     return static_cast<ISC_LONG>(length);
-}
-
-// The SQL code the server would give: -902 for a lost connection, -901 for any other failure.
-ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
-    if (status[0] != isc_arg_gds || status[1] == 0) return 0;
-    return status[1] == isc_network_error ? -902 : -901;
 }
 
 }  // extern "C"
