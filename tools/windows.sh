@@ -11,8 +11,9 @@ build=${SALSENDCHECK_WINDOWS_BUILD_DIR:-build-windows}
 source tools/lib/as-root.sh
 
 install_windows_packages() {
-    local packages=(cmake make g++-mingw-w64-x86-64-posix wine64 wine openbox locales
-                    googletest firebird-dev)
+    local packages=(cmake make g++-mingw-w64-x86-64-posix wine64 wine locales googletest
+                    firebird-dev librsvg2-bin icoutils xvfb xdotool x11-utils openbox
+                    fonts-arphic-uming)
     local missing=() p
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -39,11 +40,17 @@ cmake --build "$build" -j "$(nproc)"
 export WINEPREFIX=$PWD/$build/wine
 [ -f "$WINEPREFIX/system.reg" ] || cmake/wine-run.sh "$WINEPREFIX" wineboot -i >/dev/null 2>&1
 wineserver -w
+# One X server too: the session's desktop shows its windows on the display of the program that
+# started it, so it is this one, where the window's end-to-end runs look for them.
+source tests/e2e/x11_session.sh
+x_work=$(mktemp -d)
+start_xvfb "$x_work"
+export SALSENDCHECK_WINE_DISPLAY=$DISPLAY
+trap 'wineserver -k 2>/dev/null || true; stop_xvfb; rm -rf "$x_work"' EXIT
 wineserver -p
 # The session's own processes start with the first program and outlive it; started here, they
 # hold no pipe of a test that CTest waits on.
 cmake/wine-run.sh "$WINEPREFIX" wineboot >/dev/null 2>&1
-trap 'wineserver -k 2>/dev/null || true' EXIT
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 (cd "$build" && cpack -G ZIP >/dev/null)

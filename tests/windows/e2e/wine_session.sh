@@ -25,7 +25,13 @@ wine_run() { "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
 begin_wine_session() {
     WORK=$(mktemp -d)
     trap end_wine_session EXIT
-    start_xvfb "$WORK" || fail "no X server"
+    # The X server of the Wine session that tools/windows.sh runs, or one of our own for a
+    # session that starts with our first program.
+    if [ -n "${SALSENDCHECK_WINE_DISPLAY:-}" ]; then
+        export DISPLAY=$SALSENDCHECK_WINE_DISPLAY
+    else
+        start_xvfb "$WORK" || fail "no X server"
+    fi
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     OPENBOX_PID=$!
     # Kept running by the caller when it runs one; else this one lingers a little after the last
