@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "RecordingView.h"
 #include "app/Application.h"
-#include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
 #include "support/Configuration.h"
 #include "support/TestDatabase.h"
-
-class ClosingView : public FormView {
-public:
-    void closeWindow() override { closed = true; }
-    bool closed = false;
-};
 
 class BillDatabaseFixture : public testing::Test {
 protected:
@@ -48,7 +42,9 @@ protected:
     testsupport::UserSettingsFiles settings{config.file("dbxconnections.ini"),
                                             config.file("dbxdrivers.ini")};
     std::vector<std::string> errorBoxes;
-    Application application{
-        [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
-    ClosingView view;
+    Application application{[this](const std::string&, const std::string& text) {
+        errorBoxes.push_back(text);
+        view.log.push_back("error box");
+    }};
+    RecordingView view;
 };
