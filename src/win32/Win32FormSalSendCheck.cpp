@@ -67,6 +67,7 @@ void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
     windowClass.lpszClassName = kClassName;
     RegisterClassA(&windowClass);
     panel::registerClass(instance);
+    ProgressWindow::registerClass(instance);
     SpeedButton::registerClass(instance);
 }
 
@@ -134,6 +135,29 @@ void Win32FormSalSendCheck::placeCentred() {
 // Posted, not sent: the handler that closes runs inside a message of a control of this window.
 void Win32FormSalSendCheck::closeWindow() { PostMessageA(hwnd_, WM_CLOSE, 0, 0); }
 
+// The controls ask their top-level window first, so this covers the whole window.
+void Win32FormSalSendCheck::beginBusy() {
+    busy_ = true;
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
+
+void Win32FormSalSendCheck::endBusy() noexcept {
+    busy_ = false;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+bool Win32FormSalSendCheck::onSetCursor() {
+    if (busy_) SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    return busy_;
+}
+
+void Win32FormSalSendCheck::showProgress(int done, int total) {
+    if (!progress_) progress_ = std::make_unique<ProgressWindow>(hwnd_, fonts_.window);
+    progress_->setProgress(done, total);
+}
+
+void Win32FormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
+
 LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
     Win32FormSalSendCheck* window = windowObject<Win32FormSalSendCheck>(hwnd);
@@ -152,6 +176,8 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
         case WM_COMMAND: onCommand(LOWORD(wParam)); return 0;
         case WM_ACTIVATE: onActivate(wParam); return 0;
         case WM_SETFOCUS: onActivate(WA_ACTIVE); return 0;
+        case WM_SETCURSOR:
+            return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);
         case WM_DESTROY: onDestroy(); return 0;
         default: return DefWindowProcA(hwnd_, message, wParam, lParam);
     }

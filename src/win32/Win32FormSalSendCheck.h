@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ProgressWindow.h"
 #include "Win32CheckListBox.h"
 #include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
@@ -45,6 +46,11 @@ private:
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
     void closeWindow() override;
+    void beginBusy() override;
+    void endBusy() noexcept override;
+    void showProgress(int done, int total) override;
+    void hideProgress() noexcept override;
+    bool onSetCursor();
     void createWindow();
     void createControls();
     void placeCentred();
@@ -63,5 +69,8 @@ private:
     Fonts fonts_;
     HWND hwnd_ = nullptr;
     bool placed_ = false;
+    bool busy_ = false;
+    // The progress window of a long write-back while it is shown, else null.
+    std::unique_ptr<ProgressWindow> progress_;
     TFormSalSendCheck form_;
 };
