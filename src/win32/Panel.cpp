@@ -18,12 +18,15 @@ void onPaint(HWND hwnd) {
 
 LRESULT dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: onPaint(hwnd); return 0;
+        case WM_PAINT:
+            onPaint(hwnd);
+            return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             return SendMessageA(item->hwndItem, kReflectedDrawItem, wParam, lParam);
         }
-        default: return DefWindowProcA(hwnd, message, wParam, lParam);
+        default:
+            return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 

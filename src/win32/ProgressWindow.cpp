@@ -76,8 +76,7 @@ void ProgressWindow::setProgress(int done, int total) {
     paintRemaining();
 }
 
-LRESULT CALLBACK ProgressWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam,
-                                            LPARAM lParam) {
+LRESULT CALLBACK ProgressWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ProgressWindow* window = windowObject<ProgressWindow>(hwnd);
     if (!window || message != WM_PAINT) return DefWindowProcA(hwnd, message, wParam, lParam);
     return dispatchGuarded(

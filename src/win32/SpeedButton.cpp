@@ -27,12 +27,10 @@ void SpeedButton::registerClass(HINSTANCE instance) {
     RegisterClassA(&windowClass);
 }
 
-HWND SpeedButton::create(HWND parent, int id, const std::string& caption, RECT bounds,
-                         HFONT font) {
-    HWND hwnd = CreateWindowExA(0, kClassName, caption.c_str(), WS_CHILD | WS_VISIBLE,
-                                bounds.left, bounds.top, bounds.right - bounds.left,
-                                bounds.bottom - bounds.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+HWND SpeedButton::create(HWND parent, int id, const std::string& caption, RECT bounds, HFONT font) {
+    HWND hwnd = CreateWindowExA(0, kClassName, caption.c_str(), WS_CHILD | WS_VISIBLE, bounds.left,
+                                bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                 GetModuleHandleA(nullptr), nullptr);
     if (hwnd) attachWindowObject(hwnd, new SpeedButton(font));
     return hwnd;
@@ -52,12 +50,23 @@ LRESULT CALLBACK SpeedButton::windowProc(HWND hwnd, UINT message, WPARAM wParam,
 LRESULT SpeedButton::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-        case WM_PAINT: onPaint(hwnd); return 0;
-        case WM_LBUTTONDOWN: onButtonDown(hwnd); return 0;
-        case WM_MOUSEMOVE: onMouseMove(hwnd, at); return 0;
-        case WM_LBUTTONUP: onButtonUp(hwnd, at); return 0;
-        case WM_CAPTURECHANGED: onCaptureLost(hwnd); return 0;
-        default: return DefWindowProcA(hwnd, message, wParam, lParam);
+        case WM_PAINT:
+            onPaint(hwnd);
+            return 0;
+        case WM_LBUTTONDOWN:
+            onButtonDown(hwnd);
+            return 0;
+        case WM_MOUSEMOVE:
+            onMouseMove(hwnd, at);
+            return 0;
+        case WM_LBUTTONUP:
+            onButtonUp(hwnd, at);
+            return 0;
+        case WM_CAPTURECHANGED:
+            onCaptureLost(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, message, wParam, lParam);
     }
 }
 

@@ -100,11 +100,20 @@ LRESULT Win32CheckListBox::callOriginal(UINT message, WPARAM wParam, LPARAM lPar
 // Typed characters go to the list alone: the list box's own search knows no items.
 LRESULT Win32CheckListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_LBUTTONDOWN: onPress(lParam, false); return 0;
-        case WM_LBUTTONDBLCLK: onPress(lParam, true); return 0;
-        case WM_KEYDOWN: onKeyDown(wParam, lParam); return 0;
-        case WM_CHAR: onChar(static_cast<unsigned char>(wParam)); return 0;
-        case kReflectedDrawItem: drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_LBUTTONDOWN:
+            onPress(lParam, false);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            onPress(lParam, true);
+            return 0;
+        case WM_KEYDOWN:
+            onKeyDown(wParam, lParam);
+            return 0;
+        case WM_CHAR:
+            onChar(static_cast<unsigned char>(wParam));
+            return 0;
+        case kReflectedDrawItem:
+            drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP: {
@@ -112,7 +121,8 @@ LRESULT Win32CheckListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam) 
             noteSelection();
             return result;
         }
-        default: return callOriginal(message, wParam, lParam);
+        default:
+            return callOriginal(message, wParam, lParam);
     }
 }
 
@@ -160,13 +170,15 @@ void Win32CheckListBox::noteSelection() {
 }
 
 int Win32CheckListBox::rowAt(POINT at) const {
-    const auto hit = static_cast<DWORD>(SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y)));
+    const auto hit =
+        static_cast<DWORD>(SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y)));
     return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
 }
 
 bool Win32CheckListBox::onCheckStrip(int row, POINT at) const {
     RECT item;
-    if (row < 0 || SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+    if (row < 0 ||
+        SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) == LB_ERR)
         return false;
     return at.x - item.left < checkStripWidth();
 }

@@ -107,16 +107,22 @@ void Win32FormSalSendCheck::createControls() {
     SpeedButton3 = SpeedButton::create(Panel2, kSpeedButton3, ansiCaption("確認後離開"),
                                        {176, 4, 176 + 89, 4 + 33}, fonts_.window);
     Panel3 = panel::create(hwnd_, kPanel3);
-    CheckListBox1 = std::make_unique<Win32CheckListBox>(form_.CheckListBox1, Panel3,
-                                                        kCheckListBox1, fonts_.list);
+    CheckListBox1 = std::make_unique<Win32CheckListBox>(form_.CheckListBox1, Panel3, kCheckListBox1,
+                                                        fonts_.list);
 }
 
 void Win32FormSalSendCheck::show(int showCommand) {
     if (!placed_) placeCentred();
     switch (showCommand) {
-        case SW_SHOWMAXIMIZED: ShowWindow(hwnd_, SW_SHOWMAXIMIZED); break;
-        case SW_SHOWMINNOACTIVE: ShowWindow(hwnd_, SW_SHOWMINNOACTIVE); break;
-        default: ShowWindow(hwnd_, SW_SHOWNORMAL); break;
+        case SW_SHOWMAXIMIZED:
+            ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+            break;
+        case SW_SHOWMINNOACTIVE:
+            ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
+            break;
+        default:
+            ShowWindow(hwnd_, SW_SHOWNORMAL);
+            break;
     }
     UpdateWindow(hwnd_);
 }
@@ -172,14 +178,25 @@ LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPAR
 
 LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_SIZE: onSize(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return 0;
-        case WM_COMMAND: onCommand(LOWORD(wParam)); return 0;
-        case WM_ACTIVATE: onActivate(wParam); return 0;
-        case WM_SETFOCUS: onActivate(WA_ACTIVE); return 0;
+        case WM_SIZE:
+            onSize(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_COMMAND:
+            onCommand(LOWORD(wParam));
+            return 0;
+        case WM_ACTIVATE:
+            onActivate(wParam);
+            return 0;
+        case WM_SETFOCUS:
+            onActivate(WA_ACTIVE);
+            return 0;
         case WM_SETCURSOR:
             return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);
-        case WM_DESTROY: onDestroy(); return 0;
-        default: return DefWindowProcA(hwnd_, message, wParam, lParam);
+        case WM_DESTROY:
+            onDestroy();
+            return 0;
+        default:
+            return DefWindowProcA(hwnd_, message, wParam, lParam);
     }
 }
 
@@ -198,11 +215,20 @@ void Win32FormSalSendCheck::onSize(int width, int height) {
 
 void Win32FormSalSendCheck::onCommand(int id) {
     switch (id) {
-        case kSpeedButton1: form_.SpeedButton1Click(); break;
-        case kSpeedButton2: form_.SpeedButton2Click(); break;
-        case kSpeedButton3: form_.SpeedButton3Click(); break;
-        case kSpeedButton4: form_.SpeedButton4Click(); break;
-        default: break;
+        case kSpeedButton1:
+            form_.SpeedButton1Click();
+            break;
+        case kSpeedButton2:
+            form_.SpeedButton2Click();
+            break;
+        case kSpeedButton3:
+            form_.SpeedButton3Click();
+            break;
+        case kSpeedButton4:
+            form_.SpeedButton4Click();
+            break;
+        default:
+            break;
     }
 }
 
