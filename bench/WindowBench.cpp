@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 class NoWindow : public FormView {
     void closeWindow() override {}
+    void beginBusy() override {}
+    void endBusy() noexcept override {}
+    void showProgress(int, int) override {}
+    void hideProgress() noexcept override {}
 };
 
 // FormCreate alone, filling the Qt list as the window's does.

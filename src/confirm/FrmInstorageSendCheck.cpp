@@ -26,6 +26,7 @@ void TFormSalSendCheck::wireDatabaseComponents() {
 }
 
 void TFormSalSendCheck::FormCreate() {
+    BusyScope busy(view_);
     const std::string userId = readUserId();
     listPendingBills(userId);
 }

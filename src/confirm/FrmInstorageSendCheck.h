@@ -8,6 +8,7 @@
 
 #include "confirm/CheckListBox.h"
 #include "confirm/FormView.h"
+#include "confirm/Progress.h"
 #include "db/DataSets.h"
 #include "db/SqlConnection.h"
 
@@ -41,8 +42,13 @@ public:
     // The second step of FormCreate: lists the bills pending for userId.
     void listPendingBills(const std::string& userId);
 
+    // When a write-back shows its progress; tests set their own clock.
+    ProgressTiming progressTiming;
+
 private:
     void wireDatabaseComponents();
+    int tickedCount() const;
+    void sendTickedBills();
 
     FormView& view_;
 };

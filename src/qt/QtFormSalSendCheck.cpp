@@ -1,5 +1,6 @@
 #include "qt/QtFormSalSendCheck.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
@@ -11,6 +12,7 @@
 
 #include "app/Application.h"
 #include "confirm/Placement.h"
+#include "qt/ProgressWindow.h"
 
 namespace {
 
@@ -75,6 +77,27 @@ void QtFormSalSendCheck::showCentred() {
 
 void QtFormSalSendCheck::closeWindow() { close(); }
 
+void QtFormSalSendCheck::beginBusy() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void QtFormSalSendCheck::endBusy() noexcept { QGuiApplication::restoreOverrideCursor(); }
+
+// Repaints while the run goes on; the user's input waits in the queue until the run has ended.
+void QtFormSalSendCheck::showProgress(int done, int total) {
+    if (!progress_) {
+        progress_ = std::make_unique<ProgressWindow>(this);
+        progress_->show();
+    }
+    progress_->setProgress(done, total);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The input made during the run reaches the modal progress window, which drops it, rather than
+// the window or the error box that follows.
+void QtFormSalSendCheck::hideProgress() noexcept {
+    QCoreApplication::processEvents();
+    progress_.reset();
+}
+
 void QtFormSalSendCheck::buildControls() {
     setWindowTitle(QStringLiteral("銷貨單據回傳確認"));
     setFont(windowFont());
@@ -118,8 +141,7 @@ QFrame* QtFormSalSendCheck::buildListPanel() {
     return Panel3;
 }
 
-void QtFormSalSendCheck::connectHandler(QPushButton* button,
-                                        void (TFormSalSendCheck::*handler)()) {
+void QtFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)()) {
     connect(button, &QPushButton::clicked, this,
             [this, handler] { Application::runHandler([this, handler] { (form_.*handler)(); }); });
 }

@@ -3,11 +3,13 @@
 // routed to the toolkit-free TFormSalSendCheck through the application's one catch point.
 
 #include <QWidget>
+#include <memory>
 
 #include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
 #include "qt/QtCheckListBox.h"
 
+class ProgressWindow;
 class QFrame;
 class QPushButton;
 
@@ -34,15 +36,22 @@ public:
     QPushButton* SpeedButton3 = nullptr;
     QFrame* Panel3 = nullptr;
     QtCheckListBox* CheckListBox1 = nullptr;
+    // The progress window of a long write-back while it is shown, else null.
+    ProgressWindow* progressWindow() const { return progress_.get(); }
 
 private:
     void closeWindow() override;
+    void beginBusy() override;
+    void endBusy() noexcept override;
+    void showProgress(int done, int total) override;
+    void hideProgress() noexcept override;
     void buildControls();
     QFrame* buildTopBar();
     QFrame* buildListPanel();
     QFrame* buildBottomBar();
     void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
+    std::unique_ptr<ProgressWindow> progress_;
     TFormSalSendCheck form_;
     bool placed_ = false;
 };

@@ -11,16 +11,10 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "confirm/FormView.h"
+#include "RecordingView.h"
 #include "confirm/FrmInstorageSendCheck.h"
 #include "support/Configuration.h"
 #include "support/TestDatabase.h"
-
-class ClosingView : public FormView {
-public:
-    void closeWindow() override { closed = true; }
-    bool closed = false;
-};
 
 class BillDatabaseFixture : public testing::Test {
 protected:
@@ -50,5 +44,5 @@ protected:
     std::vector<std::string> errorBoxes;
     Application application{
         [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
-    ClosingView view;
+    RecordingView view;
 };

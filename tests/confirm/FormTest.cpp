@@ -6,17 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "RecordingView.h"
 #include "app/Application.h"
-#include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
 
 namespace {
-
-class CountingView : public FormView {
-public:
-    void closeWindow() override { ++closes; }
-    int closes = 0;
-};
 
 // Beside the test binary there is no Halvern.ini and no dbxconnections.ini, so the user id is
 // empty and the listing fails at the configuration, before any server is asked.
@@ -30,7 +24,7 @@ protected:
     std::vector<std::string> errorBoxes;
     Application application{
         [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
-    CountingView view;
+    RecordingView view;
     TFormSalSendCheck form{view};
 };
 
@@ -45,7 +39,7 @@ TEST_F(FormTest, CreationFailureIsShownOnceAndLeavesAnEmptyList) {
     EXPECT_EQ(errorBoxes[0].rfind("Driver/Connection Registry File '", 0), 0u) << errorBoxes[0];
     EXPECT_EQ(form.CheckListBox1.count(), 0);
     EXPECT_FALSE(form.SQLConnection1.connected());
-    EXPECT_EQ(view.closes, 0);
+    EXPECT_EQ(view.count("close"), 0);
 }
 
 TEST_F(FormTest, TheInstancePointerIsTheLatestWindowAndGoesWithIt) {
@@ -70,7 +64,7 @@ TEST_F(FormTest, GivingUpClosesAndSendsNothing) {
     form.CheckListBox1.addItems({"S1"});
     form.SpeedButton1Click();
     form.SpeedButton4Click();
-    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(view.count("close"), 1);
     EXPECT_TRUE(form.SQLQuery1.sql.empty());
     EXPECT_FALSE(form.SQLConnection1.connected());
 }
@@ -78,7 +72,7 @@ TEST_F(FormTest, GivingUpClosesAndSendsNothing) {
 TEST_F(FormTest, ConfirmingWithoutATickClosesWithoutAConnection) {
     form.CheckListBox1.addItems({"S1"});
     form.SpeedButton3Click();
-    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(view.count("close"), 1);
     EXPECT_FALSE(form.SQLConnection1.connected());
 }
 
@@ -87,7 +81,7 @@ TEST_F(FormTest, ConfirmingThatFailsStaysOpenWithItsTicks) {
     form.CheckListBox1.setChecked(1, true);
     Application::runHandler([this] { form.SpeedButton3Click(); });
     EXPECT_EQ(errorBoxes.size(), 2u);
-    EXPECT_EQ(view.closes, 0);
+    EXPECT_EQ(view.count("close"), 0);
     EXPECT_TRUE(form.CheckListBox1.checked(1));
 }
 
