@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "RecordingView.h"
+#include "app/Application.h"
 #include "confirm/FrmInstorageSendCheck.h"
 #include "support/Configuration.h"
 #include "support/TestDatabase.h"
@@ -42,7 +42,9 @@ protected:
     testsupport::UserSettingsFiles settings{config.file("dbxconnections.ini"),
                                             config.file("dbxdrivers.ini")};
     std::vector<std::string> errorBoxes;
-    Application application{
-        [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
+    Application application{[this](const std::string&, const std::string& text) {
+        errorBoxes.push_back(text);
+        view.log.push_back("error box");
+    }};
     RecordingView view;
 };

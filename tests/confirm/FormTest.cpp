@@ -22,8 +22,10 @@ protected:
     }
 
     std::vector<std::string> errorBoxes;
-    Application application{
-        [this](const std::string&, const std::string& text) { errorBoxes.push_back(text); }};
+    Application application{[this](const std::string&, const std::string& text) {
+        errorBoxes.push_back(text);
+        view.log.push_back("error box");
+    }};
     RecordingView view;
     TFormSalSendCheck form{view};
 };
@@ -39,7 +41,7 @@ TEST_F(FormTest, CreationFailureIsShownOnceAndLeavesAnEmptyList) {
     EXPECT_EQ(errorBoxes[0].rfind("Driver/Connection Registry File '", 0), 0u) << errorBoxes[0];
     EXPECT_EQ(form.CheckListBox1.count(), 0);
     EXPECT_FALSE(form.SQLConnection1.connected());
-    EXPECT_EQ(view.count("close"), 0);
+    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "idle", "error box"}));
 }
 
 TEST_F(FormTest, TheInstancePointerIsTheLatestWindowAndGoesWithIt) {
@@ -82,6 +84,8 @@ TEST_F(FormTest, ConfirmingThatFailsStaysOpenWithItsTicks) {
     Application::runHandler([this] { form.SpeedButton3Click(); });
     EXPECT_EQ(errorBoxes.size(), 2u);
     EXPECT_EQ(view.count("close"), 0);
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"busy", "idle", "error box", "busy", "idle", "error box"}));
     EXPECT_TRUE(form.CheckListBox1.checked(1));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 
 #include "BillDatabaseFixture.h"
 
@@ -27,6 +28,22 @@ protected:
         run(form, &TFormSalSendCheck::SpeedButton3Click);
     }
 
+    // A clock that moves on by step at each reading, as if every statement took that long.
+    void setSteppingClock(TFormSalSendCheck& form, std::chrono::milliseconds step) {
+        form.progressTiming.now = [this, step] {
+            clockTime_ += step;
+            return std::chrono::steady_clock::time_point(clockTime_);
+        };
+    }
+
+    void refuseBill(const std::string& id) {
+        db.execute("CREATE EXCEPTION e_locked 'bill is locked'");
+        db.execute(
+            "CREATE TRIGGER sal_temp_lock FOR sal_temp BEFORE UPDATE AS BEGIN "
+            "IF (NEW.masterbillid = '" +
+            id + "') THEN EXCEPTION e_locked; END");
+    }
+
     // Rows of the bill that carry the mark, out of all its rows.
     std::string marks(const std::string& id) {
         std::string marks;
@@ -35,6 +52,9 @@ protected:
             marks += row[0].value_or("-");
         return marks;
     }
+
+private:
+    std::chrono::milliseconds clockTime_{0};
 };
 
 TEST_F(WriteBack, MarksTheTickedBillsOnlyAndCloses) {
@@ -44,6 +64,36 @@ TEST_F(WriteBack, MarksTheTickedBillsOnlyAndCloses) {
     EXPECT_EQ(marks("A"), "YY");
     EXPECT_EQ(marks("B"), "--");
     EXPECT_TRUE(view.closed);
+}
+
+// The busy pointer for the whole run, and the progress window from the statement that ends past a
+// second, each gone before the window closes or the error box comes.
+TEST_F(WriteBack, ShortRunShowsOnlyTheBusyPointer) {
+    auto form = formListing({"A", "B"}, {0, 1});
+    view.log.clear();
+    confirm(*form);
+    EXPECT_EQ(view.log, (Ids{"busy", "idle", "close"}));
+}
+
+TEST_F(WriteBack, LongRunShowsTheCountOfTheTickedBillsDone) {
+    auto form = formListing({"A", "B", "C", "D", "E", "F"}, {0, 1, 2, 4, 5});
+    setSteppingClock(*form, std::chrono::milliseconds(400));
+    view.log.clear();
+    confirm(*form);
+    EXPECT_EQ(view.log, (Ids{"busy", "progress 3/5", "progress 4/5", "progress 5/5", "hide", "idle",
+                             "close"}));
+    EXPECT_EQ(confirmedIds(), (Ids{"A", "B", "C", "E", "F"}));
+}
+
+TEST_F(WriteBack, ARefusedBillEndsTheProgressBeforeTheErrorBox) {
+    auto form = formListing({"A", "B", "C", "D", "E"}, {0, 1, 2, 3, 4});
+    refuseBill("E");
+    setSteppingClock(*form, std::chrono::milliseconds(400));
+    view.log.clear();
+    confirm(*form);
+    EXPECT_EQ(view.log, (Ids{"busy", "progress 3/5", "progress 4/5", "hide", "idle", "error box"}));
+    EXPECT_EQ(confirmedIds(), (Ids{"A", "B", "C", "D"}));
+    EXPECT_TRUE(form->CheckListBox1.checked(4));
 }
 
 TEST_F(WriteBack, NothingTickedSendsNothingAndCloses) {
@@ -72,23 +122,27 @@ TEST_F(WriteBack, MarksABillListedThroughItsDeleteRow) {
 }
 
 TEST_F(WriteBack, HostileIdsUpdateExactlyTheirOwnRows) {
-    const Ids ids = {"\xB3\x5C" "01", "a'b", "a", "b", "x' or '1'='1"};
+    const Ids ids = {
+        "\xB3\x5C"
+        "01",
+        "a'b", "a", "b", "x' or '1'='1"};
     auto form = formListing(ids, {});
     ASSERT_EQ(form->CheckListBox1.count(), 5);
     for (int i = 0; i < form->CheckListBox1.count(); ++i) {
         const std::string& id = form->CheckListBox1.item(i);
-        form->CheckListBox1.setChecked(i, id == "a'b" || id == "\xB3\x5C" "01");
+        form->CheckListBox1.setChecked(i, id == "a'b" || id ==
+                                                             "\xB3\x5C"
+                                                             "01");
     }
     confirm(*form);
-    EXPECT_EQ(confirmedIds(), (Ids{"a'b", "\xB3\x5C" "01"}));
+    EXPECT_EQ(confirmedIds(), (Ids{"a'b",
+                                   "\xB3\x5C"
+                                   "01"}));
 }
 
 TEST_F(WriteBack, AFailingStatementStopsTheRunAndASecondPressCompletesIt) {
     auto form = formListing({"A", "B", "C"}, {0, 1, 2});
-    db.execute("CREATE EXCEPTION e_locked 'bill is locked'");
-    db.execute(
-        "CREATE TRIGGER sal_temp_lock FOR sal_temp BEFORE UPDATE AS BEGIN "
-        "IF (NEW.masterbillid = 'B') THEN EXCEPTION e_locked; END");
+    refuseBill("B");
 
     confirm(*form);
     EXPECT_EQ(confirmedIds(), Ids{"A"});
