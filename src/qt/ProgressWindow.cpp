@@ -1,6 +1,7 @@
 #include "qt/ProgressWindow.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,17 +11,23 @@ ProgressWindow::ProgressWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(owner->windowTitle());
     setWindowModality(Qt::WindowModal);
-    caption = new QLabel(QStringLiteral("確認中…"), this);
-    count = new QLabel(this);
+    // A raised panel, as the window's bars: without a window manager's frame it still stands out.
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    caption = new QLabel(QStringLiteral("確認中…"), panel);
+    count = new QLabel(panel);
     count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bar = new QProgressBar(this);
+    bar = new QProgressBar(panel);
     bar->setTextVisible(false);
     auto* texts = new QHBoxLayout;
     texts->addWidget(caption);
     texts->addWidget(count, 1);
+    auto* inside = new QVBoxLayout(panel);
+    inside->addLayout(texts);
+    inside->addWidget(bar);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(texts);
-    layout->addWidget(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
     setFixedSize(260, sizeHint().height());
 }
 

@@ -4,6 +4,17 @@
 #include <QApplication>
 #include <QTest>
 
+namespace {
+
+QStringList visibleWindowsBesides(const QWidget* box) {
+    QStringList names;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != box && window->isVisible()) names << window->metaObject()->className();
+    return names;
+}
+
+}  // namespace
+
 ErrorBoxWatcher::ErrorBoxWatcher() {
     QObject::connect(&timer_, &QTimer::timeout, [this] { pressOk(); });
     timer_.start(5);
@@ -24,7 +35,8 @@ void ErrorBoxWatcher::pressOk() {
     }
     lastBox_ = box;
     boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(),
-                      box->windowModality(), box->standardButtons(), box->buttons().size()});
+                      box->windowModality(), box->standardButtons(), box->buttons().size(),
+                      QApplication::overrideCursor() != nullptr, visibleWindowsBesides(box)});
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
         QTest::mouseClick(ok, Qt::LeftButton);
         boxes_.back().closedByOk = !box->isVisible();

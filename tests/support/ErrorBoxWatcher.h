@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ShownBox {
     Qt::WindowModality modality;
     QMessageBox::StandardButtons standardButtons;
     qsizetype buttonCount;
+    // The pointer over the program was the busy one while the box showed.
+    bool busyPointer;
+    // The class names of the other windows shown beside it.
+    QStringList otherWindows;
     bool closedByOk = false;
 };
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# progress-screenshot.sh PNG [BILLS]: saves a picture of the window with the progress window of a
+# long confirmation over it. Lays out the demo from the build in build/ (or
+# $SALSENDCHECK_BUILD_DIR) with BILLS (5000) more bills of the demo user, runs it in a private
+# Xvfb, ticks every bill and confirms, and takes the picture once the progress has moved on.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+png=$(realpath -m "$1")
+bills=${2:-5000}
+build=${SALSENDCHECK_BUILD_DIR:-$here/../build}
+source "$here/../tests/e2e/x11_session.sh"
+source "$here/../tests/e2e/program_session.sh"
+
+# More bills of the demo user, in Big5 as the demo stores its text (isql-fb reads it from a file).
+add_bills() {
+    local script=$WORK/bills.sql
+    {
+        echo "CONNECT '$PROGRAM_DIR/demo.fdb';"
+        echo "SET TERM ^;"
+        echo "EXECUTE BLOCK AS DECLARE i INTEGER = 0; DECLARE id VARCHAR(30); BEGIN"
+        echo "WHILE (i < $bills) DO BEGIN id = 'S3' || LPAD(i, 7, '0');"
+        printf "INSERT INTO sal_master (masterbillid, chg_user) VALUES (:id, '%s');\n" \
+            "$(printf 王小明 | iconv -f UTF-8 -t CP950)"
+        echo "INSERT INTO sal_temp (masterbillid, state) VALUES (:id, 'UPDATE'); i = i + 1; END END^"
+        echo "SET TERM ;^"
+        echo "COMMIT;"
+    } >"$script"
+    env -u ISC_USER -u ISC_PASSWORD isql-fb -q -bail -ch NONE -i "$script" >/dev/null
+}
+
+progress_window() { visible_windows_titled "$WINDOW_TITLE" | grep -vx "$MAIN_WINDOW"; }
+has_progress_window() { [ -n "$(progress_window)" ]; }
+
+begin_session
+PROGRAM_DIR=$WORK/demo
+bash "$here/make-demo.sh" "$build/bin" "$PROGRAM_DIR" || fail "no demo"
+add_bills || fail "could not add the bills"
+start_program
+expect_window_without_error
+wait_until "$E2E_TIMEOUT" eval '! list_is_blank' || fail "the list stays empty"
+press_select_all
+press_confirm
+wait_until "$E2E_TIMEOUT" has_progress_window || fail "no progress window"
+sleep 4
+mkdir -p "$(dirname "$png")"
+geometry=$(xwininfo -id "$MAIN_WINDOW" |
+    sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p')
+position=$(xwininfo -id "$MAIN_WINDOW" | sed -n 's/^ *Absolute upper-left X: *//p')+$(
+    xwininfo -id "$MAIN_WINDOW" | sed -n 's/^ *Absolute upper-left Y: *//p')
+import -window root -crop "$geometry+$position" +repage -strip "png:$png" ||
+    fail "no picture"
+wait_for_window_gone "$WINDOW_TITLE" 300 || fail "the confirmation did not end"
+finish_with_exit_code
+echo "The progress window's picture is $png"
