@@ -169,10 +169,16 @@ void Win32CheckListBox::noteSelection() {
     if (row != list_.itemIndex()) list_.selectedByView(row < 0 ? -1 : row);
 }
 
+// Counted from the top item rather than by LB_ITEMFROMPOINT, whose answer holds only 16 bits of
+// the index: a list of more than 65,535 bills would tick the wrong one.
 int Win32CheckListBox::rowAt(POINT at) const {
-    const auto hit =
-        static_cast<DWORD>(SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y)));
-    return HIWORD(hit) ? -1 : static_cast<int>(LOWORD(hit));
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const auto height = static_cast<int>(SendMessageA(hwnd_, LB_GETITEMHEIGHT, 0, 0));
+    if (at.y < 0 || at.y >= client.bottom || height <= 0) return -1;
+    const auto top = static_cast<int>(SendMessageA(hwnd_, LB_GETTOPINDEX, 0, 0));
+    const int row = top + at.y / height;
+    return row < list_.count() ? row : -1;
 }
 
 bool Win32CheckListBox::onCheckStrip(int row, POINT at) const {

@@ -48,9 +48,17 @@ TempDir::TempDir() {
     static unsigned counter = 0;
     char temp[MAX_PATH + 1];
     GetTempPathA(sizeof temp, temp);
-    path_ = std::string(temp) + "salsendcheck-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter);
-    if (!CreateDirectoryA(path_.c_str(), nullptr)) ADD_FAILURE() << "cannot create " << path_;
+    // Wine reuses process ids, and a folder whose DLL is still loaded outlives its test: take the
+    // next free name rather than one that only looks unique.
+    const std::string stem = std::string(temp) + "salsendcheck-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(GetTickCount()) + "-";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        path_ = stem + std::to_string(++counter);
+        if (CreateDirectoryA(path_.c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    ADD_FAILURE() << "cannot create " << path_;
 }
 
 TempDir::~TempDir() { removeTree(path_); }
