@@ -71,8 +71,8 @@ void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
     SpeedButton::registerClass(instance);
 }
 
-Win32FormSalSendCheck::Win32FormSalSendCheck() : form_(*this) {
-    createWindow();
+Win32FormSalSendCheck::Win32FormSalSendCheck(HWND owner) : form_(*this) {
+    createWindow(owner);
     form_.create();
 }
 
@@ -81,11 +81,14 @@ Win32FormSalSendCheck::~Win32FormSalSendCheck() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void Win32FormSalSendCheck::createWindow() {
+// The whole desktop spans every monitor; its size counts from the primary monitor's origin.
+void Win32FormSalSendCheck::createWindow(HWND owner) {
     const Extent outer = outerSize();
+    const Offset place = centredOffset(
+        {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}, outer);
     hwnd_ = CreateWindowExA(0, kClassName, ansiCaption("銷貨單據回傳確認").c_str(), kWindowStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, outer.width, outer.height, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
+                            place.x, place.y, outer.width, outer.height, owner, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
     if (!hwnd_) return;
     attachWindowObject(hwnd_, this);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.window), FALSE);
@@ -109,33 +112,6 @@ void Win32FormSalSendCheck::createControls() {
     Panel3 = panel::create(hwnd_, kPanel3);
     CheckListBox1 = std::make_unique<Win32CheckListBox>(form_.CheckListBox1, Panel3, kCheckListBox1,
                                                         fonts_.list);
-}
-
-void Win32FormSalSendCheck::show(int showCommand) {
-    if (!placed_) placeCentred();
-    switch (showCommand) {
-        case SW_SHOWMAXIMIZED:
-            ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
-            break;
-        case SW_SHOWMINNOACTIVE:
-            ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
-            break;
-        default:
-            ShowWindow(hwnd_, SW_SHOWNORMAL);
-            break;
-    }
-    UpdateWindow(hwnd_);
-}
-
-// The whole desktop spans every monitor; its size counts from the primary monitor's origin.
-void Win32FormSalSendCheck::placeCentred() {
-    const Extent desktop{GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                         GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    const Extent outer = outerSize();
-    const Offset offset = centredOffset(desktop, outer);
-    SetWindowPos(hwnd_, nullptr, offset.x, offset.y, outer.width, outer.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    placed_ = true;
 }
 
 // Posted, not sent: the handler that closes runs inside a message of a control of this window.
@@ -190,6 +166,8 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
         case WM_SETFOCUS:
             onActivate(WA_ACTIVE);
             return 0;
+        case WM_SYSCOMMAND:
+            return onSysCommand(wParam, lParam);
         case WM_SETCURSOR:
             return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);
         case WM_DESTROY:
@@ -230,6 +208,16 @@ void Win32FormSalSendCheck::onCommand(int id) {
         default:
             break;
     }
+}
+
+// Minimising goes to the owner, the application window, which hides this one meanwhile.
+LRESULT Win32FormSalSendCheck::onSysCommand(WPARAM command, LPARAM lParam) {
+    const HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if ((command & 0xFFF0) != SC_MINIMIZE || !owner) {
+        return DefWindowProcA(hwnd_, WM_SYSCOMMAND, command, lParam);
+    }
+    SendMessageA(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return 0;
 }
 
 // The list is the only control that takes the focus, whenever the window is active.

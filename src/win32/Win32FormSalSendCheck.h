@@ -17,17 +17,13 @@ public:
     // Registers the window classes once per process.
     static void registerClasses(HINSTANCE instance);
 
-    // Builds the window with every control, then runs its creation (FormCreate); an error that
-    // leaves it is shown before the window opens.
-    Win32FormSalSendCheck();
+    // Builds the window, owned by owner and in the middle of the whole desktop, with every
+    // control, then runs its creation (FormCreate); an error that leaves it is shown before the
+    // window opens.
+    explicit Win32FormSalSendCheck(HWND owner);
     ~Win32FormSalSendCheck() override;
     Win32FormSalSendCheck(const Win32FormSalSendCheck&) = delete;
     Win32FormSalSendCheck& operator=(const Win32FormSalSendCheck&) = delete;
-
-    // Shows the window as the program was asked to start: maximised for SW_SHOWMAXIMIZED,
-    // minimised and not activated for SW_SHOWMINNOACTIVE, else normally, at first in the middle
-    // of the whole desktop.
-    void show(int showCommand);
 
     HWND handle() const { return hwnd_; }
     TFormSalSendCheck& form() { return form_; }
@@ -51,11 +47,11 @@ private:
     void showProgress(int done, int total) override;
     void hideProgress() noexcept override;
     bool onSetCursor();
-    void createWindow();
+    void createWindow(HWND owner);
     void createControls();
-    void placeCentred();
     void onSize(int width, int height);
     void onCommand(int id);
+    LRESULT onSysCommand(WPARAM command, LPARAM lParam);
     void onActivate(WPARAM state);
     void onDestroy();
 
@@ -68,7 +64,6 @@ private:
 
     Fonts fonts_;
     HWND hwnd_ = nullptr;
-    bool placed_ = false;
     bool busy_ = false;
     // The progress window of a long write-back while it is shown, else null.
     std::unique_ptr<ProgressWindow> progress_;

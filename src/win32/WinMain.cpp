@@ -7,8 +7,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     Win32Application app;
     Win32FormSalSendCheck::registerClasses(instance);
-    Win32FormSalSendCheck form;
-    app.setMainWindow(form.handle());
-    form.show(showCommand);
+    Win32FormSalSendCheck form(app.handle());
+    app.showMainWindow(form.handle(), showCommand);
     return app.run();
 }

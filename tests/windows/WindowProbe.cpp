@@ -2,6 +2,8 @@
 // window's list, read from another process through the Windows API. Prints UTF-8.
 //   window_probe box CAPTION   the box titled CAPTION: its caption, owner, icon, text, buttons
 //   window_probe list          the list box of the confirmation window: count and selection
+//   window_probe window        the confirmation window and its owner: states, styles, text
+//   window_probe restore       restores the owner, as its task-bar button does when minimised
 
 #include <windows.h>
 
@@ -65,6 +67,8 @@ int printBox(const char* caption) {
     return 0;
 }
 
+HWND confirmationWindow() { return FindWindowW(L"TFormSalSendCheck", nullptr); }
+
 BOOL CALLBACK findListBox(HWND child, LPARAM found) {
     if (lstrcmpiW(className(child).c_str(), L"ListBox") != 0) return TRUE;
     *reinterpret_cast<HWND*>(found) = child;
@@ -72,7 +76,7 @@ BOOL CALLBACK findListBox(HWND child, LPARAM found) {
 }
 
 int printList() {
-    HWND window = FindWindowW(L"TFormSalSendCheck", nullptr);
+    HWND window = confirmationWindow();
     HWND list = nullptr;
     if (window) EnumChildWindows(window, findListBox, reinterpret_cast<LPARAM>(&list));
     if (!list) return 1;
@@ -86,12 +90,43 @@ int printList() {
     return 0;
 }
 
+// The owner's size is told while it is not minimised.
+int printWindow() {
+    const HWND window = confirmationWindow();
+    const HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
+    if (!owner) return 1;
+    const LONG extended = GetWindowLongW(window, GWL_EXSTYLE);
+    std::printf("window: visible %d zoomed %d iconic %d appwindow %d\n",
+                IsWindowVisible(window) ? 1 : 0, IsZoomed(window) ? 1 : 0, IsIconic(window) ? 1 : 0,
+                (extended & WS_EX_APPWINDOW) ? 1 : 0);
+    std::printf("owner: %s \"%s\" visible %d iconic %d", utf8(className(owner)).c_str(),
+                utf8(windowText(owner)).c_str(), IsWindowVisible(owner) ? 1 : 0,
+                IsIconic(owner) ? 1 : 0);
+    RECT bounds;
+    GetWindowRect(owner, &bounds);
+    if (!IsIconic(owner)) {
+        std::printf(" size %ldx%ld", bounds.right - bounds.left, bounds.bottom - bounds.top);
+    }
+    std::printf("\n");
+    return 0;
+}
+
+int restoreOwner() {
+    const HWND window = confirmationWindow();
+    const HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
+    if (!owner) return 1;
+    PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "box" && argc > 2) return printBox(argv[2]);
     if (command == "list") return printList();
-    std::fprintf(stderr, "usage: window_probe box CAPTION | list\n");
+    if (command == "window") return printWindow();
+    if (command == "restore") return restoreOwner();
+    std::fprintf(stderr, "usage: window_probe box CAPTION | list | window | restore\n");
     return 2;
 }

@@ -9,20 +9,30 @@
 #                       per bill, byte for byte, each committed; exit code 0.
 #   refused_update:     the third of four updates is refused: the error box, the two before it
 #                       sent, the window kept with every tick, so that pressing again resends.
-# Usage: window_runs.sh BIN_DIR FAKE_FBCLIENT_DLL WINDOW_PROBE_EXE WINEPREFIX [SCENARIO...]
+#   keys:               typed text selects the first bill it begins (a Big5 character too),
+#                       Space ticks and unticks the selected one; only the ticked are sent.
+#   minimise_restore:   the window is owned by the zero-size application window titled with the
+#                       application title; minimising the window minimises that one and hides
+#                       the window, restoring it shows the window again.
+#   started_maximised:  SW_SHOWMAXIMIZED from the launcher: the window opens maximised.
+#   started_minimised:  SW_SHOWMINNOACTIVE: the application minimised, the window not shown
+#                       until it is restored.
+# Usage: window_runs.sh BIN_DIR FAKE_FBCLIENT_DLL WINDOW_PROBE_EXE SHOW_LAUNCHER_EXE WINEPREFIX
+#                       [SCENARIO...]
 set -euo pipefail
 BIN_DIR=$1
 FAKE_CLIENT=$2
 PROBE=$3
-export WINEPREFIX=$4
-shift 4
+LAUNCHER=$4
+export WINEPREFIX=$5
+shift 5
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../../.." && pwd)
 source "$ROOT/tests/e2e/x11_session.sh"
 source "$HERE/wine_session.sh"
 
 begin_wine_session
-for scenario in "${@:-no_configuration registry_file confirm_all refused_update}"; do
+for scenario in "${@:-no_configuration registry_file confirm_all refused_update keys minimise_restore started_maximised started_minimised}"; do
     for one in $scenario; do
         new_program_folder "$one"
         "run_$one"

@@ -77,10 +77,13 @@ write_connection_entry() {
 # The fake client's script, from UTF-8 lines with tab-separated fields.
 write_client_script() { big5 "$1" >"$RUN/client.script"; }
 
-# Starts the copy from another working directory; the show command is the normal one.
+# Starts the copy from another working directory; $1: the show command the launcher passes,
+# else the program is started as Wine starts it.
 start_program() {
-    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" \
-        "$PROGRAM_DIR/salsendcheck.exe") >"$RUN/program.log" 2>&1 &
+    local program=("$PROGRAM_DIR/salsendcheck.exe")
+    [ -z "${1:-}" ] || program=("$LAUNCHER" "$1" "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")")
+    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "${program[@]}") \
+        >"$RUN/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
@@ -120,6 +123,38 @@ expect_window() {
 
 # The list's state: "count N selected I focused F itemheight H".
 list_state() { probe list; }
+
+# What window_probe tells of the window and its owner, the application window, when the window
+# is visible ($1) and maximised ($2) and the application is minimised ($3), else of no size:
+# never a window of its own on the task bar.
+window_state() {
+    printf 'window: visible %d zoomed %d iconic 0 appwindow 0\nowner: TApplication "%s" visible 1 iconic %d' \
+        "$1" "$2" "$APPLICATION_TITLE" "$3"
+    [ "$3" = 1 ] || printf ' size 0x0'
+}
+
+window_state_is() { [ "$(probe window 2>/dev/null)" = "$1" ]; }
+
+expect_window_state() {
+    local expected
+    expected=$(window_state "$@")
+    wait_until "$E2E_TIMEOUT" window_state_is "$expected" || fail "got
+$(probe window)
+expected
+$expected"
+}
+
+# The application window has no size and so nothing on the X screen.
+expect_no_application_window_shown() {
+    has_no_window_titled "$APPLICATION_TITLE" || fail "a window titled $APPLICATION_TITLE shows"
+}
+
+# The configuration and bills of a run that opens without an error box.
+configure_bills() {
+    write_user_id
+    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
+    write_client_script "$BILLS_SCRIPT"
+}
 
 # Clicks the middle of a button; $1, $2: its left and top in its bar, $3, $4: its size,
 # $5: top or bottom bar.
@@ -187,8 +222,10 @@ row	S-E2E004"
 
 run_no_configuration() {
     start_program
-    expect_error_box "Driver/Connection Registry File '$(windows_path "$PROGRAM_DIR")\\dbxconnections.ini' not found." none
+    expect_error_box "Driver/Connection Registry File '$(windows_path "$PROGRAM_DIR")\\dbxconnections.ini' not found." TApplication
     expect_window
+    expect_window_state 1 0 0
+    expect_no_application_window_shown
     [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box
     finish_with_exit_code
@@ -216,9 +253,7 @@ run_registry_file() {
 }
 
 run_confirm_all() {
-    write_user_id
-    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
-    write_client_script "$BILLS_SCRIPT"
+    configure_bills
     start_program
     expect_window
     press_select_all
@@ -257,6 +292,93 @@ refuse	O''Neil	lock conflict on no wait transaction"
             expected_update statement 許E2E002 commit
             expected_update refused "O'Neil E2E003" rollback
         done
+        printf 'detach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
+}
+
+run_minimise_restore() {
+    configure_bills
+    start_program
+    expect_window
+    expect_window_state 1 0 0
+    xdotool windowminimize "$MAIN_WINDOW"
+    expect_window_state 0 0 1
+    has_no_window_titled "$WINDOW_TITLE" || fail "the window shows while minimised"
+    # What a click on the task-bar button does; openbox has no task bar.
+    probe restore
+    expect_window_state 1 0 0
+    expect_window
+    expect_no_application_window_shown
+    [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+    press_close_box
+    finish_with_exit_code
+}
+
+run_started_maximised() {
+    configure_bills
+    start_program 3
+    expect_window_state 1 1 0
+    MAIN_WINDOW=$(wait_for_window "$WINDOW_TITLE") || fail "no window"
+    press_close_box
+    finish_with_exit_code
+}
+
+run_started_minimised() {
+    configure_bills
+    start_program 7
+    expect_window_state 0 0 1
+    has_no_window_titled "$WINDOW_TITLE" || fail "the window shows while minimised"
+    probe restore
+    expect_window
+    expect_window_state 1 0 0
+    press_close_box
+    finish_with_exit_code
+}
+
+list_selects() { [[ "$(list_state)" == "count 4 selected $1 focused 1" ]]; }
+
+# Types xdotool key names into the window, then waits until the list selects row $1.
+type_and_expect_selected() {
+    local row=$1
+    shift
+    xdotool windowfocus --sync "$MAIN_WINDOW" key "$@"
+    wait_until "$E2E_TIMEOUT" list_selects "$row" || fail "after $*: list: $(list_state)"
+}
+
+# Types one character that no key of the keyboard has, which reaches the window as its lead
+# and trail bytes, and waits until the list selects row $1. xdotool maps a key for it on the fly
+# and Wine may miss the first press while it reads the new map: then, after the pause that
+# starts the search again, the character is typed again.
+type_big5_and_expect_selected() {
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowfocus --sync "$MAIN_WINDOW" type "$2"
+        wait_until 2 list_selects "$1" && return 0
+        sleep 0.6
+    done
+    fail "after $2: list: $(list_state)"
+}
+
+# The typed text's first match is selected, Space ticks it; the search starts again after a
+# pause. Only the ticked bills are sent.
+run_keys() {
+    configure_bills
+    start_program
+    expect_window
+    type_and_expect_selected 3 s
+    xdotool key space
+    sleep 0.6
+    type_and_expect_selected 2 o
+    xdotool key space space
+    sleep 0.6
+    type_big5_and_expect_selected 1 "許"
+    xdotool key space
+    press_confirm
+    finish_with_exit_code
+    {
+        expected_update statement 許E2E002 commit
+        expected_update statement S-E2E004 commit
         printf 'detach 0\n\n'
     } >"$RUN/expected"
     expect_updates "$RUN/expected"
