@@ -13,7 +13,7 @@ build=${BENCH_BUILD_DIR:-$root/build-bench}
 
 tools/install-deps.sh
 tools/start-firebird.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALSENDCHECK_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target bench_run
 
 # The server writes the database files into the work folder: its group gets in, nobody else.

@@ -13,7 +13,7 @@ build=${FUZZ_BUILD_DIR:-build-fuzz}
 targets=(profile_file config_file error_box_text title_and_path statements)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DSALSENDCHECK_SANITIZE=ON -DSALSENDCHECK_FUZZ=ON >/dev/null
+    -DSALSENDCHECK_SANITIZE=ON -DSALSENDCHECK_TESTS=ON -DSALSENDCHECK_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
