@@ -4,10 +4,10 @@
 
 namespace db {
 
-// The per-user setting "Connection Registry File", else dbxconnections.ini beside the
-// executable.
+// The value "Connection Registry File" of the current user's dbExpress key (where there is no
+// registry, DBX_CONNECTION_REGISTRY_FILE), else dbxconnections.ini beside the executable.
 std::string connectionFilePath();
-// The per-user setting "Driver Registry File", else dbxdrivers.ini beside the executable.
+// The same for "Driver Registry File" (DBX_DRIVER_REGISTRY_FILE) and dbxdrivers.ini.
 std::string driverFilePath();
 
 }  // namespace db

@@ -1,7 +1,7 @@
 #pragma once
 // The services the program takes from its operating system, in one place: the profile (INI)
-// file reader, the executable's own path, the ANSI code page (950, Big5), the per-user
-// settings that locate the database configuration files and the loading of libraries. The
+// file reader, the executable's own path, the ANSI code page (950, Big5), per-user settings
+// (a registry string, an environment value) and the loading of libraries. The
 // operating system's side lives in posix/ and win32/; on Windows the profile file, the path,
 // the settings and display text come from the Windows services themselves. Text in and out is
 // bytes in the ANSI code page unless a function says UTF-8.
@@ -75,9 +75,23 @@ std::string profileStringFromBytes(std::string_view fileBytes, std::string_view 
 
 // --- Per-user settings ---------------------------------------------------------------------
 
-// The per-user setting of the given name ("Connection Registry File", "Driver Registry File");
-// empty when unset.
-std::string userSetting(std::string_view name);
+// Where a setting of the current user is kept: on Windows a string value of a key under
+// HKEY_CURRENT_USER; elsewhere, with no registry, an environment variable stands in for it.
+struct UserSettingPlace {
+    std::string_view registryKey;
+    std::string_view registryValue;
+    const char* environmentVariable;
+};
+// The setting's text; empty when unset.
+std::string userSetting(const UserSettingPlace& place);
+
+// The value of an environment variable; empty when unset.
+std::string environmentValue(const char* name);
+#ifdef _WIN32
+// A string value of key under HKEY_CURRENT_USER, read whole however long it is; empty when the
+// key or value is missing or the value is of another type.
+std::string currentUserRegistryString(std::string_view key, std::string_view valueName);
+#endif
 
 // --- Shared libraries ----------------------------------------------------------------------
 

@@ -4,31 +4,34 @@
 #include <string>
 
 #include "platform/Platform.h"
-#include "support/Configuration.h"
 
 namespace {
 
+constexpr const char* kVariable = "SALSENDCHECK_TEST_SETTING";
+constexpr platform::UserSettingPlace kPlace{"Software\\Tests", "Test Setting", kVariable};
+
 class UserSetting : public testing::Test {
 protected:
-    testsupport::UserSettingsFiles unset{std::nullopt, std::nullopt};
+    void SetUp() override { unsetenv(kVariable); }
+    void TearDown() override { unsetenv(kVariable); }
 };
 
-TEST_F(UserSetting, ComesFromItsEnvironmentVariable) {
-    setenv("DBX_CONNECTION_REGISTRY_FILE", "/etc/bills/dbxconnections.ini", 1);
-    setenv("DBX_DRIVER_REGISTRY_FILE", "/etc/bills/dbxdrivers.ini", 1);
-    EXPECT_EQ(platform::userSetting("Connection Registry File"), "/etc/bills/dbxconnections.ini");
-    EXPECT_EQ(platform::userSetting("Driver Registry File"), "/etc/bills/dbxdrivers.ini");
+TEST_F(UserSetting, ComesFromItsEnvironmentVariableByteForByte) {
+    setenv(kVariable, "/etc/\xE9\x8A\xB7/\xB3\x5C.ini", 1);
+    EXPECT_EQ(platform::userSetting(kPlace), "/etc/\xE9\x8A\xB7/\xB3\x5C.ini");
+    EXPECT_EQ(platform::environmentValue(kVariable), "/etc/\xE9\x8A\xB7/\xB3\x5C.ini");
 }
 
 TEST_F(UserSetting, IsEmptyWhenUnset) {
-    EXPECT_EQ(platform::userSetting("Connection Registry File"), "");
-    EXPECT_EQ(platform::userSetting("Driver Registry File"), "");
+    EXPECT_EQ(platform::userSetting(kPlace), "");
+    EXPECT_EQ(platform::environmentValue(kVariable), "");
 }
 
-TEST_F(UserSetting, IsEmptyForOtherNames) {
-    setenv("DBX_CONNECTION_REGISTRY_FILE", "/etc/bills/dbxconnections.ini", 1);
-    EXPECT_EQ(platform::userSetting("Connection File"), "");
-    EXPECT_EQ(platform::userSetting("DBX_CONNECTION_REGISTRY_FILE"), "");
+// Only the variable counts: the registry's names are no variables here.
+TEST_F(UserSetting, IgnoresVariablesNamedAfterTheRegistryValue) {
+    setenv("Test Setting", "/etc/x.ini", 1);
+    EXPECT_EQ(platform::userSetting(kPlace), "");
+    unsetenv("Test Setting");
 }
 
 }  // namespace

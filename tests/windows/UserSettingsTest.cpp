@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -8,8 +9,13 @@
 
 namespace {
 
+constexpr const char* kKey = "Software\\Borland\\DBExpress";
 constexpr const char* kConnection = "Connection Registry File";
 constexpr const char* kDriver = "Driver Registry File";
+
+std::string registryString(const char* valueName) {
+    return platform::currentUserRegistryString(kKey, valueName);
+}
 
 class WindowsUserSetting : public testing::Test {
 protected:
@@ -19,22 +25,34 @@ protected:
 TEST_F(WindowsUserSetting, IsTheStringValueOfTheDbExpressKey) {
     key_.setString(kConnection, "C:\\Sales\\dbxconnections.ini");
     key_.setString(kDriver, "D:\\\xB3\x5C\\dbxdrivers.ini");
-    EXPECT_EQ(platform::userSetting(kConnection), "C:\\Sales\\dbxconnections.ini");
-    EXPECT_EQ(platform::userSetting(kDriver), "D:\\\xB3\x5C\\dbxdrivers.ini");
+    EXPECT_EQ(registryString(kConnection), "C:\\Sales\\dbxconnections.ini");
+    EXPECT_EQ(registryString(kDriver), "D:\\\xB3\x5C\\dbxdrivers.ini");
 }
 
 TEST_F(WindowsUserSetting, IsReadWholeHoweverLong) {
     const std::string longPath = "C:\\" + std::string(5000, 'a') + "\\dbxconnections.ini";
     key_.setString(kConnection, longPath);
-    EXPECT_EQ(platform::userSetting(kConnection), longPath);
+    EXPECT_EQ(registryString(kConnection), longPath);
 }
 
 TEST_F(WindowsUserSetting, IsEmptyWhenMissingOrNotAString) {
-    EXPECT_EQ(platform::userSetting(kConnection), "");
+    EXPECT_EQ(registryString(kConnection), "");
     key_.setNumber(kDriver, 42);
-    EXPECT_EQ(platform::userSetting(kDriver), "");
+    EXPECT_EQ(registryString(kDriver), "");
     key_.setString(kConnection, "C:\\x.ini");
-    EXPECT_EQ(platform::userSetting("Connection File"), "");
+    EXPECT_EQ(registryString("Connection File"), "");
+    EXPECT_EQ(platform::currentUserRegistryString("Software\\Borland\\None", kConnection), "");
+}
+
+// Windows keeps the setting in the registry; the variable that stands in for it elsewhere is
+// not read.
+TEST_F(WindowsUserSetting, IsTheRegistryValueNotTheVariable) {
+    const platform::UserSettingPlace place{kKey, kConnection, "SALSENDCHECK_TEST_SETTING"};
+    _putenv("SALSENDCHECK_TEST_SETTING=C:\\env.ini");
+    EXPECT_EQ(platform::userSetting(place), "");
+    key_.setString(kConnection, "C:\\Sales\\conn.ini");
+    EXPECT_EQ(platform::userSetting(place), "C:\\Sales\\conn.ini");
+    _putenv("SALSENDCHECK_TEST_SETTING=");
 }
 
 TEST_F(WindowsUserSetting, FilesAreBesideTheExecutableWithoutAValue) {

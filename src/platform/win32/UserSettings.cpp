@@ -1,6 +1,3 @@
-// The database layer's configuration files are located by string values of the current user's
-// dbExpress key.
-
 #include <windows.h>
 
 #include <vector>
@@ -11,23 +8,26 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kDbExpressKey = "Software\\Borland\\DBExpress";
 constexpr DWORD kStringTypes = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
 
 }  // namespace
 
-// Read whole however long it is; a value of another type counts as unset.
-std::string userSetting(std::string_view name) {
-    const std::string valueName(name);
-    std::vector<char> value(MAX_PATH + 1);
+std::string currentUserRegistryString(std::string_view key, std::string_view valueName) {
+    const std::string keyName(key);
+    const std::string value(valueName);
+    std::vector<char> text(MAX_PATH + 1);
     for (;;) {
-        DWORD size = static_cast<DWORD>(value.size());
-        const LSTATUS status = RegGetValueA(HKEY_CURRENT_USER, kDbExpressKey, valueName.c_str(),
-                                            kStringTypes, nullptr, value.data(), &size);
-        if (status == ERROR_SUCCESS) return std::string(value.data());
+        DWORD size = static_cast<DWORD>(text.size());
+        const LSTATUS status = RegGetValueA(HKEY_CURRENT_USER, keyName.c_str(), value.c_str(),
+                                            kStringTypes, nullptr, text.data(), &size);
+        if (status == ERROR_SUCCESS) return std::string(text.data());
         if (status != ERROR_MORE_DATA) return {};
-        value.resize(size + 1);
+        text.resize(size + 1);
     }
+}
+
+std::string userSetting(const UserSettingPlace& place) {
+    return currentUserRegistryString(place.registryKey, place.registryValue);
 }
 
 }  // namespace platform
