@@ -15,7 +15,12 @@ function(salsendcheck_headers target)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/public/${folder}/${header}
          SYMBOLIC COPY_ON_ERROR)
   endforeach()
-  target_include_directories(${target} PUBLIC ${root}/public PRIVATE ${root}/private)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root}/public)
+  else()
+    target_include_directories(${target} PUBLIC ${root}/public PRIVATE ${root}/private)
+  endif()
 endfunction()
 
 # Lets a test of a library's inside see every header of that library.

@@ -4,12 +4,12 @@
 
 #include "ConfigFile.h"
 #include "ConnectionOptions.h"
-#include "DriverInterface.h"
 #include "DriverLoader.h"
 #include "ErrorMessages.h"
 #include "ParamValues.h"
 #include "Text.h"
 #include "db/ConfigurationPaths.h"
+#include "dbx/DriverInterface.h"
 #include "platform/Platform.h"
 
 namespace db {
@@ -63,7 +63,7 @@ void SqlConnection::close() {
 Rows SqlConnection::query(const std::string& sql) {
     open();
     std::unique_ptr<dbx::Cursor> cursor;
-    const dbx::ResultCode code = connection_->query(sql, rowsetSize_, cursor);
+    const dbx::ResultCode code = connection_->query(sql, cursor);
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
     return cursor ? fetchAll(*cursor) : Rows();
 }

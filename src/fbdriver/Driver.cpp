@@ -1,4 +1,4 @@
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 #include "fbdriver/ClientLibrary.h"
 #include "fbdriver/Errors.h"
 #include "fbdriver/FbConnection.h"

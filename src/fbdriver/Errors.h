@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 
 namespace fbdriver {
 

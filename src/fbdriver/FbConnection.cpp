@@ -6,8 +6,10 @@
 namespace fbdriver {
 
 dbx::ResultCode FbConnection::setOption(dbx::Option option, const dbx::OptionValue& value) {
-    lastError_ = {};
-    return options_.set(option, value);
+    return guarded(lastError_, [&] {
+        if (const dbx::ResultCode refused = options_.set(option, value))
+            throw DriverError(refused, "");
+    });
 }
 
 dbx::ResultCode FbConnection::connect(const std::string& database, const std::string& user,
@@ -19,9 +21,7 @@ dbx::ResultCode FbConnection::connect(const std::string& database, const std::st
 }
 
 dbx::ResultCode FbConnection::setBlobSize(int kilobytes) {
-    lastError_ = {};
-    blobKilobytes_ = kilobytes;
-    return dbx::kSuccess;
+    return guarded(lastError_, [&] { blobKilobytes_ = kilobytes; });
 }
 
 dbx::ResultCode FbConnection::execute(const std::string& sql) {
@@ -29,8 +29,7 @@ dbx::ResultCode FbConnection::execute(const std::string& sql) {
 }
 
 // Rows are handed over in blocks of whatever size each fetch asks for.
-dbx::ResultCode FbConnection::query(const std::string& sql, std::size_t /*rowsetSize*/,
-                                    std::unique_ptr<dbx::Cursor>& rows) {
+dbx::ResultCode FbConnection::query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) {
     rows.reset();
     return guarded(lastError_, [&] { runQuery(sql, rows); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The Firebird driver: the Driver/Connection/Cursor of db/DriverInterface.h over the classic
+// The Firebird driver: the Driver/Connection/Cursor of dbx/DriverInterface.h over the classic
 // isc_* API of a client library that it loads by name at run time and never links.
 //
 // In: the client library name, connection options, statement texts (bytes, unchanged).
@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 #include "fbdriver/Attachment.h"
 #include "fbdriver/ConnectionOptions.h"
 
@@ -34,8 +34,7 @@ public:
                             const std::string& password) override;
     dbx::ResultCode setBlobSize(int kilobytes) override;
     dbx::ResultCode execute(const std::string& sql) override;
-    dbx::ResultCode query(const std::string& sql, std::size_t rowsetSize,
-                          std::unique_ptr<dbx::Cursor>& rows) override;
+    dbx::ResultCode query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) override;
     dbx::ServerError lastError() const override { return lastError_; }
 
 private:

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 #include "fbdriver/Attachment.h"
 #include "fbdriver/OutputRow.h"
 #include "fbdriver/Statement.h"

@@ -244,7 +244,7 @@ TEST_F(OpeningTest, TriesAgainAfterAFailureReadingTheFilesAgain) {
     EXPECT_EQ(connection.query("rows:1").size(), 1u);
     EXPECT_TRUE(connection.connected());
     EXPECT_EQ(takeDriverCalls(),
-              (kMinimalOpening + Calls{"query rowset=20 sql=rows:1", "fetch 20"}));
+              (kMinimalOpening + Calls{"query sql=rows:1", "fetch 20"}));
 }
 
 TEST_F(OpeningTest, OpensOnceAndClosesWithoutCommitOrRollback) {

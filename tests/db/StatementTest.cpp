@@ -41,9 +41,8 @@ TEST_P(RowsetTest, FetchesEveryRowInBlocksOfRowsetSize) {
     EXPECT_EQ(rows.front(), (db::Row{"row1", std::nullopt}));
     EXPECT_EQ(rows.back()[0], "row" + std::to_string(rowCount));
     const std::string fetch = "fetch " + std::to_string(size);
-    EXPECT_EQ(takeDriverCalls(), (Calls{"query rowset=" + std::to_string(size) +
-                                            " sql=rows:" + std::to_string(rowCount),
-                                        fetch, fetch, fetch}));
+    EXPECT_EQ(takeDriverCalls(),
+              (Calls{"query sql=rows:" + std::to_string(rowCount), fetch, fetch, fetch}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, RowsetTest, ::testing::ValuesIn(kRowsetCases),
@@ -104,8 +103,7 @@ TEST_F(DataPathTest, ClientDataSetGetsEveryRowOnceWithLeadingBlanksRemoved) {
 
     EXPECT_TRUE(client.active());
     EXPECT_EQ(client.rows().size(), 3u);
-    EXPECT_EQ(takeDriverCalls(),
-              (kMinimalOpening + Calls{"query rowset=20 sql=rows:3  ", "fetch 20"}));
+    EXPECT_EQ(takeDriverCalls(), (kMinimalOpening + Calls{"query sql=rows:3  ", "fetch 20"}));
 
     client.close();
     EXPECT_FALSE(client.active());

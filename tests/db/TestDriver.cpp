@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 
 namespace {
 
@@ -103,9 +103,8 @@ public:
         record("execute sql=" + sql);
         return failWith(failureIn(sql, "fail:"));
     }
-    dbx::ResultCode query(const std::string& sql, std::size_t rowsetSize,
-                          std::unique_ptr<dbx::Cursor>& rows) override {
-        record("query rowset=" + std::to_string(rowsetSize) + " sql=" + sql);
+    dbx::ResultCode query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) override {
+        record("query sql=" + sql);
         if (sql.rfind("rows:", 0) == 0)
             rows = std::make_unique<TestCursor>(std::stoi(sql.substr(5)), std::nullopt);
         if (auto failure = failureIn(sql, "fetchfail:"))

@@ -61,7 +61,7 @@ TEST_P(ConnectFailureTest, ReportsServerTextAndStaysUnconnected) {
     EXPECT_EQ(connection->lastError().message, failure.message(database));
 
     std::unique_ptr<dbx::Cursor> rows;
-    EXPECT_EQ(connection->query("SELECT 1 FROM RDB$DATABASE", 20, rows), dbx::kNotConnected);
+    EXPECT_EQ(connection->query("SELECT 1 FROM RDB$DATABASE", rows), dbx::kNotConnected);
     EXPECT_EQ(rows, nullptr);
 }
 
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, ConnectFailureTest, ::testing::ValuesIn(kConnec
 TEST(Unconnected, StatementIsRefused) {
     auto connection = newConnection();
     std::unique_ptr<dbx::Cursor> rows;
-    EXPECT_EQ(connection->query("SELECT 1 FROM RDB$DATABASE", 20, rows), dbx::kNotConnected);
+    EXPECT_EQ(connection->query("SELECT 1 FROM RDB$DATABASE", rows), dbx::kNotConnected);
     EXPECT_EQ(rows, nullptr);
     EXPECT_EQ(connection->execute("UPDATE t SET c = 1"), dbx::kNotConnected);
 }

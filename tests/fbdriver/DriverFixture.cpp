@@ -56,7 +56,7 @@ std::unique_ptr<dbx::Connection> newConnection(const Options& options,
 
 Rows queryAll(dbx::Connection& connection, const std::string& sql, std::size_t blockSize) {
     std::unique_ptr<dbx::Cursor> cursor;
-    const dbx::ResultCode result = connection.query(sql, blockSize, cursor);
+    const dbx::ResultCode result = connection.query(sql, cursor);
     if (result != dbx::kSuccess) throw failure(sql, result, connection.lastError().message);
     if (!cursor) throw std::runtime_error(sql + " returned no cursor");
     Rows rows;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 #include "support/TestDatabase.h"
 
 namespace fbtest {

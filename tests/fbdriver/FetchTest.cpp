@@ -15,8 +15,7 @@ TEST_F(FetchTest, DeliversRowsInServerOrderInBlocks) {
         "INSERT INTO numbers VALUES (:i); i = i + 1; END END");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
-    ASSERT_EQ(connection->query("SELECT n FROM numbers ORDER BY n DESC", 20, cursor),
-              dbx::kSuccess);
+    ASSERT_EQ(connection->query("SELECT n FROM numbers ORDER BY n DESC", cursor), dbx::kSuccess);
 
     std::vector<std::pair<std::size_t, bool>> blocks;
     Rows rows;
@@ -44,7 +43,7 @@ TEST_F(FetchTest, FailedFetchRollsBackAndKeepsFailing) {
     database.execute("INSERT INTO numbers VALUES (2)");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
-    ASSERT_EQ(connection->query("SELECT 1 / (n - 2) FROM numbers ORDER BY n", 20, cursor),
+    ASSERT_EQ(connection->query("SELECT 1 / (n - 2) FROM numbers ORDER BY n", cursor),
               dbx::kSuccess);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -64,7 +63,7 @@ TEST_F(FetchTest, UnreadableColumnTypeIsRefused) {
     database.execute("CREATE TABLE grids (cells INTEGER[3])");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
-    EXPECT_EQ(connection->query("SELECT cells FROM grids", 20, cursor), dbx::kNotSupported);
+    EXPECT_EQ(connection->query("SELECT cells FROM grids", cursor), dbx::kNotSupported);
     EXPECT_EQ(connection->lastError().message, "Column type 540 is not supported");
     EXPECT_EQ(cursor, nullptr);
     EXPECT_EQ(otherTransactions(), 0);

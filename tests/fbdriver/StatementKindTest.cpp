@@ -102,7 +102,7 @@ TEST_P(StatementKindTest, RunsOnceWithTheCallsOfItsKind) {
 
     if (GetParam().path == Path::Query) {
         std::unique_ptr<dbx::Cursor> cursor;
-        ASSERT_EQ(connection->query(GetParam().sql, 20, cursor), dbx::kSuccess);
+        ASSERT_EQ(connection->query(GetParam().sql, cursor), dbx::kSuccess);
         Rows rows;
         for (bool done = !cursor; !done;) ASSERT_EQ(cursor->fetch(20, rows, done), dbx::kSuccess);
     } else {

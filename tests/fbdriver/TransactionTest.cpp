@@ -23,7 +23,7 @@ protected:
     std::unique_ptr<dbx::Cursor> openCursor(dbx::Connection& connection, const std::string& sql,
                                             std::size_t firstRows) {
         std::unique_ptr<dbx::Cursor> cursor;
-        EXPECT_EQ(connection.query(sql, 1, cursor), dbx::kSuccess);
+        EXPECT_EQ(connection.query(sql, cursor), dbx::kSuccess);
         Rows rows;
         bool done = false;
         EXPECT_EQ(cursor->fetch(firstRows, rows, done), dbx::kSuccess);
@@ -49,7 +49,7 @@ TEST_F(TransactionTest, EachStatementTakesEffectOnItsOwn) {
 TEST_F(TransactionTest, FailedStatementLeavesConnectionUsable) {
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> none;
-    EXPECT_EQ(connection->query("SELEC id FROM bills", 20, none), dbx::kStatementFailed);
+    EXPECT_EQ(connection->query("SELEC id FROM bills", none), dbx::kStatementFailed);
     const dbx::ServerError error = connection->lastError();
     EXPECT_EQ(error.message,
               "Dynamic SQL Error\r\nSQL error code = -104\r\nToken unknown - line 1, column 1\r\n"
@@ -141,7 +141,7 @@ TEST_F(TransactionTest, StatementReturningValuesRunsOnceAndCommitsWithoutACursor
     std::unique_ptr<dbx::Cursor> rows;
     EXPECT_EQ(connection->query("UPDATE bills SET mark = CASE mark WHEN 'N' THEN 'Y' ELSE 'Z' "
                                 "END WHERE id = 'B2' RETURNING mark",
-                                20, rows),
+                                rows),
               dbx::kSuccess);
     EXPECT_EQ(rows, nullptr);
     EXPECT_EQ(otherTransactions(), 0);

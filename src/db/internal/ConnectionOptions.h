@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "DriverInterface.h"
 #include "db/Params.h"
+#include "dbx/DriverInterface.h"
 
 namespace db {
 

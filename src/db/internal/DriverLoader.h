@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "DriverInterface.h"
+#include "dbx/DriverInterface.h"
 
 namespace db {
 

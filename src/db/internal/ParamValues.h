@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "DriverInterface.h"
 #include "db/Params.h"
+#include "dbx/DriverInterface.h"
 
 namespace db {
 

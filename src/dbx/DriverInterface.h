@@ -10,6 +10,13 @@
 //
 // Both sides are built by the same toolchain, so C++ types are used inside the boundary;
 // only the entry function has C linkage.
+//
+// Memory crosses it both ways: the strings and rows a driver hands back are freed by the layer,
+// and the layer's buffers grow inside the driver. On Windows the driver DLL and the program each
+// link their own static copy of the C++ runtime, which is sound only because both copies take
+// their memory from the one C runtime DLL of the process (its malloc and free); a test checks
+// that both import them from the same DLL. Objects a driver makes are deleted through their
+// virtual destructors, so the driver's own code frees them.
 
 #include <cstddef>
 #include <memory>
@@ -94,8 +101,7 @@ public:
     // A query: prepared once, executed, and its rows left in rows for fetching; the transaction
     // is committed once the last row is read. A statement that opens no cursor runs and is
     // committed at once, leaving rows empty.
-    virtual ResultCode query(const std::string& sql, std::size_t rowsetSize,
-                             std::unique_ptr<Cursor>& rows) = 0;
+    virtual ResultCode query(const std::string& sql, std::unique_ptr<Cursor>& rows) = 0;
     virtual ServerError lastError() const = 0;
 };
 
