@@ -22,7 +22,6 @@ void TFormSalSendCheck::create() {
 void TFormSalSendCheck::wireDatabaseComponents() {
     SQLConnection1.params = db::carriedParams();
     SQLConnection1.setConnectionFile(db::connectionFilePath());
-    SQLDataSet1.maxBlobSize = -1;
 }
 
 void TFormSalSendCheck::FormCreate() {

@@ -27,11 +27,11 @@ public:
     TCheckListBox CheckListBox1;
 
     // Declared in creation order; destroyed in reverse, the connection last.
-    db::SqlConnection SQLConnection1{"SQLConnection1"};
-    db::SqlDataSet SQLDataSet1{SQLConnection1};
-    db::DataSetProvider DataSetProvider1{SQLDataSet1};
-    db::ClientDataSet ClientDataSet1{DataSetProvider1};
-    db::SqlQuery SQLQuery1{SQLConnection1};
+    db::SqlConnection SQLConnection1{"SQLConnection1"};  // the one database connection
+    db::SqlDataSet SQLDataSet1{SQLConnection1};          // runs the pending-bill query
+    db::DataSetProvider DataSetProvider1{SQLDataSet1};   // hands its rows over in one packet
+    db::ClientDataSet ClientDataSet1{DataSetProvider1};  // holds the pending bills' rows
+    db::SqlQuery SQLQuery1{SQLConnection1};              // runs each bill's UPDATE
 
     void FormCreate();
     void SpeedButton1Click();

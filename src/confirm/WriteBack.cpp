@@ -23,7 +23,6 @@ void TFormSalSendCheck::sendTickedBills() {
     const int count = CheckListBox1.count();
     for (int i = 0; i < count; ++i) {
         if (!CheckListBox1.checked(i)) continue;
-        SQLQuery1.close();
         SQLQuery1.sql.clear();
         SQLQuery1.sql.push_back(confirmationStatement(CheckListBox1.item(i)));
         SQLQuery1.execSql();

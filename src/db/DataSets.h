@@ -16,7 +16,6 @@ public:
     explicit SqlDataSet(SqlConnection& connection) : connection_(connection) {}
 
     std::string commandText;
-    int maxBlobSize = -1;  // carried as the window sets it; only this value is supported
 
     // Runs the query commandText, without its leading blanks, on the connection (opening it
     // when needed) and reads every row.
@@ -63,8 +62,6 @@ public:
 
     std::vector<std::string> sql;  // statement text, one entry per line
 
-    // Carried as the window calls it; holds no open statement between runs.
-    void close() {}
     // Runs the lines of sql, each followed by CR LF, as one statement without result rows.
     void execSql();
 

@@ -13,17 +13,55 @@
 #include "platform/Platform.h"
 
 namespace db {
+namespace {
+
+// The driver entry that the connection entry names, read afresh at each opening.
+struct DriverSettings {
+    std::string driverName;
+    std::string libraryName;
+    std::string vendorLib;
+    std::string getDriverFunc;
+};
+
+DriverSettings driverSettings(const Params& params, const std::string& connectionName) {
+    DriverSettings settings;
+    settings.driverName = trimmed(params.value("DriverName"));
+    if (settings.driverName.empty()) throw DatabaseError("Missing DriverName property");
+    const Params entry =
+        readConfigSection(driverFilePath(), settings.driverName).value_or(Params());
+    settings.libraryName = trimmed(entry.value("LibraryName"));
+    settings.vendorLib = trimmed(entry.value("VendorLib"));
+    settings.getDriverFunc = trimmed(entry.value("GetDriverFunc"));
+    if (settings.libraryName.empty() || settings.vendorLib.empty())
+        throw DatabaseError(connectionName + ": DLL/Shared Library Name not Set");
+    return settings;
+}
+
+std::unique_ptr<dbx::Driver> loadDriver(const DriverSettings& settings, const Params& params) {
+    const DbxGetDriverFunc entryFunction =
+        loadDriverEntry(settings.libraryName, settings.getDriverFunc);
+    const std::string errorResourceFile(trimmed(params.value("ErrorResourceFile")));
+    dbx::Driver* created = nullptr;
+    const int result =
+        entryFunction(settings.vendorLib.c_str(), errorResourceFile.c_str(), &created);
+    std::unique_ptr<dbx::Driver> driver(created);
+    if (result != 0 || !driver) throw DatabaseError("Unable to Load " + settings.vendorLib);
+    return driver;
+}
+
+}  // namespace
 
 // The driver's rows are handed on as they come, without a copy.
 static_assert(std::is_same_v<Row, dbx::Row>);
 
+// The password is the placeholder of a value nobody reads: each opening replaces it.
 Params carriedParams() {
     return {
         {"DriverName", "Interbase"},
         {"Database", "192.168.1.10:/data/sales.fdb"},
         {"RoleName", "RoleName"},
         {"User_Name", "sysdba"},
-        {"Password", "k3Rw9mZq"},
+        {"Password", "********"},
         {"ServerCharSet", ""},
         {"SQLDialect", "3"},
         {"BlobSize", "-1"},
@@ -45,11 +83,11 @@ SqlConnection::~SqlConnection() { close(); }
 void SqlConnection::open() {
     if (connected()) return;
     loadParams();
-    loadDriverSettings();
+    const DriverSettings settings = driverSettings(params, name_);
     if (trimmed(params.value("Database")).empty()) throw DatabaseError("Missing Database property");
-    std::unique_ptr<dbx::Driver> driver = loadDriver();
+    std::unique_ptr<dbx::Driver> driver = loadDriver(settings, params);
     std::unique_ptr<dbx::Connection> connection = newConnection(*driver);
-    connect(*connection);
+    connect(*connection, settings.driverName);
     rowsetSize_ = rowsetSize(params);
     driver_ = std::move(driver);
     connection_ = std::move(connection);
@@ -82,27 +120,6 @@ void SqlConnection::loadParams() {
     params = std::move(*entry);
 }
 
-void SqlConnection::loadDriverSettings() {
-    driverName = trimmed(params.value("DriverName"));
-    if (driverName.empty()) throw DatabaseError("Missing DriverName property");
-    const Params entry = readConfigSection(driverFilePath(), driverName).value_or(Params());
-    libraryName = trimmed(entry.value("LibraryName"));
-    vendorLib = trimmed(entry.value("VendorLib"));
-    getDriverFunc = trimmed(entry.value("GetDriverFunc"));
-    if (libraryName.empty() || vendorLib.empty())
-        throw DatabaseError(name_ + ": DLL/Shared Library Name not Set");
-}
-
-std::unique_ptr<dbx::Driver> SqlConnection::loadDriver() {
-    const DbxGetDriverFunc entryFunction = loadDriverEntry(libraryName, getDriverFunc);
-    const std::string errorResourceFile(trimmed(params.value("ErrorResourceFile")));
-    dbx::Driver* created = nullptr;
-    const int result = entryFunction(vendorLib.c_str(), errorResourceFile.c_str(), &created);
-    std::unique_ptr<dbx::Driver> driver(created);
-    if (result != 0 || !driver) throw DatabaseError("Unable to Load " + vendorLib);
-    return driver;
-}
-
 std::unique_ptr<dbx::Connection> SqlConnection::newConnection(dbx::Driver& driver) {
     std::unique_ptr<dbx::Connection> connection;
     const dbx::ResultCode code = driver.getConnection(connection);
@@ -110,7 +127,7 @@ std::unique_ptr<dbx::Connection> SqlConnection::newConnection(dbx::Driver& drive
     return connection;
 }
 
-void SqlConnection::connect(dbx::Connection& connection) {
+void SqlConnection::connect(dbx::Connection& connection, const std::string& driverName) {
     passConnectionOptions(connection, params, driverName);
     dbx::ResultCode code = connection.connect(std::string(trimmed(params.value("Database"))),
                                               params.value("User_Name"), params.value("Password"));

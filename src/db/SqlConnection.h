@@ -38,17 +38,9 @@ public:
 
     const std::string& name() const { return name_; }
 
-    // Settings as the window carries them; opening replaces the driver settings and params
-    // with those of the configuration files.
-    std::string connectionName = "Quenby";
-    std::string driverName = "Interbase";
-    std::string libraryName = "dbexpint.dll";
-    std::string getDriverFunc = "getSQLDriverINTERBASE";
-    std::string vendorLib = "gds32.dll";
-    // Carried as the window sets them; only these values are supported.
-    bool loadParamsOnConnect = true;
-    bool loginPrompt = false;
-    bool keepConnection = true;
+    // The entry of the connection file that every opening reads.
+    const std::string connectionName{"Quenby"};
+    // The connection entry's lines once opened; before that, what the window carries.
     Params params;
 
     // Where dbxconnections.ini is; settled when the window is created.
@@ -69,10 +61,8 @@ public:
 
 private:
     void loadParams();
-    void loadDriverSettings();
-    std::unique_ptr<dbx::Driver> loadDriver();
     std::unique_ptr<dbx::Connection> newConnection(dbx::Driver& driver);
-    void connect(dbx::Connection& connection);
+    void connect(dbx::Connection& connection, const std::string& driverName);
     Rows fetchAll(dbx::Cursor& cursor);
     [[noreturn]] void throwDriverError(int resultCode, const dbx::ServerError& server);
 

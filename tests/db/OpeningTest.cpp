@@ -219,13 +219,13 @@ TEST_F(OpeningTest, CarriedParamsGiveWayToTheEntry) {
     EXPECT_EQ(connection.params.value("RoleName"), "");
 }
 
-TEST_F(OpeningTest, TakesTheDriverSettingsFromTheDriverEntry) {
+TEST_F(OpeningTest, TakesTheDriverSettingsFromTheDriverEntryTrimmed) {
+    writeDrivers(
+        "[TestDriver]\nLibraryName= libdbxtestdriver.so \nVendorLib=\tlibtestclient.so \n"
+        "GetDriverFunc= getTestDriver \n");
     writeConnections(kMinimalEntry);
     connection.open();
-    EXPECT_EQ(connection.driverName, "TestDriver");
-    EXPECT_EQ(connection.libraryName, "libdbxtestdriver.so");
-    EXPECT_EQ(connection.vendorLib, "libtestclient.so");
-    EXPECT_EQ(connection.getDriverFunc, "getTestDriver");
+    EXPECT_EQ(takeDriverCalls(), kMinimalOpening);
 }
 
 TEST_F(OpeningTest, LoadsADriverLibraryNamedByItsFullPath) {
@@ -243,8 +243,7 @@ TEST_F(OpeningTest, TriesAgainAfterAFailureReadingTheFilesAgain) {
     writeConnections(kMinimalEntry);
     EXPECT_EQ(connection.query("rows:1").size(), 1u);
     EXPECT_TRUE(connection.connected());
-    EXPECT_EQ(takeDriverCalls(),
-              (kMinimalOpening + Calls{"query sql=rows:1", "fetch 20"}));
+    EXPECT_EQ(takeDriverCalls(), (kMinimalOpening + Calls{"query sql=rows:1", "fetch 20"}));
 }
 
 TEST_F(OpeningTest, OpensOnceAndClosesWithoutCommitOrRollback) {
