@@ -131,7 +131,7 @@ std::vector<Figure> BenchRun::slowLinkWriteBack(int bills, int ticks) {
     const std::string at = "Slow link, write-back, " + withThousands(ticks) + " of " +
                            withThousands(bills) + " bills: ";
     Figure button{at + "SpeedButton3Click (in-process)", "ms"};
-    Figure buttonTrips{at + "SpeedButton3Click, round trips a bill", "round trips", Target{1.05}};
+    Figure buttonTrips{at + "SpeedButton3Click, round trips a bill", "trips/bill", Target{1.05}};
     Figure loop{at + "C++ loop, same UPDATE texts, committed by the server each", "ms"};
     Figure loopTrips{at + "C++ loop, round trips a bill", "trips/bill"};
     const std::string updates = contenders_.writeUpdates(bills, ticks);
