@@ -1,7 +1,9 @@
 #include "BenchFiles.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace bench {
@@ -33,6 +35,17 @@ void writeStatements(const std::string& path, const std::vector<std::string>& st
     std::string bytes;
     for (const std::string& statement : statements) bytes += statement + '\0';
     writeFile(path, bytes);
+}
+
+std::optional<LinkCounts> linkCounts(const std::string& path) {
+    const char* named = std::getenv("BENCH_PROXY_COUNTS");
+    if (path.empty() && !named) return std::nullopt;
+    std::istringstream in(readFile(path.empty() ? named : path));
+    std::string openWord, burstsWord;
+    LinkCounts counts;
+    if (!(in >> openWord >> counts.open >> burstsWord >> counts.bursts))
+        throw std::runtime_error("unreadable link counts");
+    return counts;
 }
 
 }  // namespace bench

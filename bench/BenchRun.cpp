@@ -51,15 +51,15 @@ std::vector<Figure> BenchRun::writeBack(int bills, int ticks) {
     const std::string at =
         "Write-back, " + withThousands(ticks) + " of " + withThousands(bills) + " bills: ";
     Figure button{at + "SpeedButton3Click (in-process)", "ms"};
-    Figure loop{at + "C++ loop, same UPDATE texts, a committed transaction each", "ms"};
+    Figure loop{at + "C++ loop, same UPDATE texts, committed by the server each", "ms"};
     const std::string updates = contenders_.writeUpdates(bills, ticks);
     contenders_.resetMarks(bills);
     alternate({[&] {
-                   const double seconds = contenders_.writeBack(bills, ticks);
+                   const double seconds = contenders_.writeBack(bills, ticks).seconds;
                    button.samples.push_back(checkedWriteBack(bills, ticks, seconds));
                },
                [&] {
-                   const double seconds = contenders_.updateLoop(bills, updates);
+                   const double seconds = contenders_.updateLoop(bills, updates).seconds;
                    loop.samples.push_back(checkedWriteBack(bills, ticks, seconds));
                }},
               {});
@@ -98,6 +98,53 @@ std::vector<Figure> BenchRun::memory(int bills) {
     return {full, empty,
             differenceOf("Peak memory, " + withThousands(bills) + " bills above the empty list",
                          full, empty, Target{25})};
+}
+
+std::vector<Figure> BenchRun::slowLinkStartUp(int bills) {
+    const std::string at = "Slow link, start-up, " + withThousands(bills) + " bills: ";
+    Figure formCreate{at + "FormCreate to a filled list (in-process)", "ms"};
+    Figure formTrips{at + "FormCreate's connection, attach to detach", "round trips"};
+    Figure loop{at + "C++ fetch loop, attach to detach (in-process)", "ms"};
+    Figure loopTrips{at + "C++ fetch loop, attach to detach", "round trips"};
+    Figure isql{at + "isql-fb, exec to exit", "ms"};
+    Figure isqlTrips{at + "isql-fb, attach to detach", "round trips"};
+    auto counted = [this](Figure& time, Figure& trips, auto run) {
+        const long before = contenders_.settledRoundTrips();
+        time.samples.push_back(msecs(run()));
+        trips.samples.push_back(double(contenders_.settledRoundTrips() - before));
+    };
+    alternate(
+        {[&] { counted(formCreate, formTrips, [&] { return contenders_.formCreate(bills); }); },
+         [&] { counted(loop, loopTrips, [&] { return contenders_.fetchLoop(bills).inProcess; }); },
+         [&] { counted(isql, isqlTrips, [&] { return contenders_.isql(bills); }); }},
+        {&formCreate, &formTrips, &loop, &loopTrips, &isql, &isqlTrips});
+    return {formCreate,
+            formTrips,
+            loop,
+            loopTrips,
+            isql,
+            isqlTrips,
+            ratioOf(at + "round trips, FormCreate / isql-fb", formTrips, isqlTrips, Target{1.0})};
+}
+
+std::vector<Figure> BenchRun::slowLinkWriteBack(int bills, int ticks) {
+    const std::string at = "Slow link, write-back, " + withThousands(ticks) + " of " +
+                           withThousands(bills) + " bills: ";
+    Figure button{at + "SpeedButton3Click (in-process)", "ms"};
+    Figure buttonTrips{at + "SpeedButton3Click, round trips a bill", "trips/bill", Target{1.05}};
+    Figure loop{at + "C++ loop, same UPDATE texts, committed by the server each", "ms"};
+    Figure loopTrips{at + "C++ loop, round trips a bill", "trips/bill"};
+    const std::string updates = contenders_.writeUpdates(bills, ticks);
+    contenders_.resetMarks(bills);
+    auto counted = [&](Figure& time, Figure& trips, const Contenders::Updates& run) {
+        time.samples.push_back(checkedWriteBack(bills, ticks, run.seconds));
+        trips.samples.push_back(run.roundTrips.value() / ticks);
+    };
+    alternate({[&] { counted(button, buttonTrips, contenders_.writeBack(bills, ticks)); },
+               [&] { counted(loop, loopTrips, contenders_.updateLoop(bills, updates)); }},
+              {});
+    return {button, buttonTrips, loop, loopTrips,
+            ratioOf(at + "SpeedButton3Click / C++ loop", button, loop, Target{1.05})};
 }
 
 // A warm-up turn first, when figures are named for it, fills the caches that a first run would

@@ -19,6 +19,10 @@ public:
     // SpeedButton3Click against the loop sending the same UPDATE texts.
     std::vector<Figure> writeBack(int bills, int ticks);
     std::vector<Figure> selection(int bills);
+    // Over the slow link (Contenders::useSlowLink): seconds and round trips of the start-up
+    // against the fetch loop and isql-fb, and of the write-back against the loop.
+    std::vector<Figure> slowLinkStartUp(int bills);
+    std::vector<Figure> slowLinkWriteBack(int bills, int ticks);
     // Peak memory with the bills listed against an empty list.
     std::vector<Figure> memory(int bills);
 

@@ -1,7 +1,9 @@
 #include "Contenders.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "BenchFiles.h"
 #include "FbClient.h"
@@ -13,6 +15,13 @@ namespace {
 
 // make_bill_database.sh numbers the bills "SB" and eight digits; the odd ones wait.
 constexpr char kWaitingBill[] = "MOD(CAST(SUBSTRING(masterbillid FROM 3) AS INTEGER), 2) = 1";
+
+// host:path as the slow link reaches it.
+std::string slowLinkDatabase(const std::string& database) {
+    const std::size_t hostEnd = database.find(':');
+    return database.substr(0, hostEnd) + "/" + std::to_string(kSlowLinkPort) +
+           database.substr(hostEnd);
+}
 
 std::string credential(const char* name) {
     const char* value = std::getenv(name);
@@ -36,12 +45,31 @@ Contenders::Contenders(std::string programDir, std::string workDir, std::string 
     writeFile(file("pending-isql.sql"), pending + ";\n");
 }
 
+Contenders::~Contenders() = default;
+
 void Contenders::prepare(int bills) {
     runProcess({"bash", makeDatabaseScript_, database(bills), std::to_string(bills), kBenchUser});
-    writeFile(file("dbxconnections-" + std::to_string(bills) + ".ini"),
-              "[Quenby]\nDriverName=Interbase\nDatabase=" + database(bills) +
-                  "\nUser_Name=" + credential("ISC_USER") +
-                  "\nPassword=" + credential("ISC_PASSWORD") + "\nSQLDialect=3\n");
+    for (const bool slow : {false, true}) {
+        const std::string where = slow ? slowLinkDatabase(database(bills)) : database(bills);
+        writeFile(connectionFile(bills, slow), "[Quenby]\nDriverName=Interbase\nDatabase=" + where +
+                                                   "\nUser_Name=" + credential("ISC_USER") +
+                                                   "\nPassword=" + credential("ISC_PASSWORD") +
+                                                   "\nSQLDialect=3\n");
+    }
+}
+
+void Contenders::useSlowLink(int delayMs) {
+    slowLink_ = std::make_unique<Background>(
+        std::vector<std::string>{programDir_ + "/bench_delay_proxy", std::to_string(kSlowLinkPort),
+                                 "3050", std::to_string(delayMs), file("link-counts")});
+}
+
+long Contenders::settledRoundTrips() {
+    for (;;) {
+        const LinkCounts counts = linkCounts(file("link-counts")).value();
+        if (counts.open == 0) return counts.bursts;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 double Contenders::formCreate(int bills) {
@@ -49,15 +77,16 @@ double Contenders::formCreate(int bills) {
 }
 
 Contenders::Times Contenders::fetchLoop(int bills) {
-    const Finished run = runProcess(
-        {programDir_ + "/bench_fetch_loop", "select", database(bills), file("pending.sql")});
+    const Finished run = runProcess({programDir_ + "/bench_fetch_loop", "select",
+                                     contenderDatabase(bills), file("pending.sql")});
     const auto values = outputValues(run.output);
     if (outputNumber(values, "rows") != bills) throw std::runtime_error("fetch loop: row count");
     return {outputNumber(values, "seconds"), run.seconds};
 }
 
 double Contenders::isql(int bills) {
-    return runProcess({"isql-fb", "-q", "-i", file("pending-isql.sql"), database(bills)}, {}, true)
+    return runProcess({"isql-fb", "-q", "-i", file("pending-isql.sql"), contenderDatabase(bills)},
+                      {}, true)
         .seconds;
 }
 
@@ -79,15 +108,25 @@ std::string Contenders::writeUpdates(int bills, int ticks) {
     return path;
 }
 
-double Contenders::writeBack(int bills, int ticks) {
-    return outputNumber(window({"writeback", std::to_string(bills), std::to_string(ticks)}, bills),
-                        "seconds");
+namespace {
+
+Contenders::Updates updatesOf(const std::map<std::string, std::string>& values) {
+    Contenders::Updates updates{outputNumber(values, "seconds"), std::nullopt};
+    if (values.count("round_trips")) updates.roundTrips = outputNumber(values, "round_trips");
+    return updates;
 }
 
-double Contenders::updateLoop(int bills, const std::string& updatesFile) {
-    const Finished run =
-        runProcess({programDir_ + "/bench_fetch_loop", "update", database(bills), updatesFile});
-    return outputNumber(outputValues(run.output), "seconds");
+}  // namespace
+
+Contenders::Updates Contenders::writeBack(int bills, int ticks) {
+    return updatesOf(window({"writeback", std::to_string(bills), std::to_string(ticks)}, bills));
+}
+
+Contenders::Updates Contenders::updateLoop(int bills, const std::string& updatesFile) {
+    const Finished run = runProcess(
+        {programDir_ + "/bench_fetch_loop", "update", contenderDatabase(bills), updatesFile},
+        environment(bills, "offscreen"));
+    return updatesOf(outputValues(run.output));
 }
 
 int Contenders::markedBills(int bills) {
@@ -116,11 +155,22 @@ std::string Contenders::database(int bills) const {
     return "127.0.0.1:" + file("bills-" + std::to_string(bills) + ".fdb");
 }
 
+std::string Contenders::contenderDatabase(int bills) const {
+    return slowLink_ ? slowLinkDatabase(database(bills)) : database(bills);
+}
+
+std::string Contenders::connectionFile(int bills, bool slow) const {
+    return file(std::string("dbxconnections-") + (slow ? "slow-" : "") + std::to_string(bills) +
+                ".ini");
+}
+
 std::map<std::string, std::string> Contenders::environment(int bills, const char* platform) const {
-    return {
-        {"DBX_CONNECTION_REGISTRY_FILE", file("dbxconnections-" + std::to_string(bills) + ".ini")},
+    std::map<std::string, std::string> entries{
+        {"DBX_CONNECTION_REGISTRY_FILE", connectionFile(bills, slowLink_ != nullptr)},
         {"DBX_DRIVER_REGISTRY_FILE", file("dbxdrivers.ini")},
         {"QT_QPA_PLATFORM", platform}};
+    if (slowLink_) entries["BENCH_PROXY_COUNTS"] = file("link-counts");
+    return entries;
 }
 
 std::map<std::string, std::string> Contenders::window(const std::vector<std::string>& arguments,

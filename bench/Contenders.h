@@ -7,14 +7,19 @@
 // (bills-N.fdb, made by make_bill_database.sh), their connection files and the statement files.
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace bench {
 
+class Background;
+
 class Contenders {
 public:
     Contenders(std::string programDir, std::string workDir, std::string makeDatabaseScript);
+    ~Contenders();
 
     // Makes the database with that many pending bills (0: empty tables) and its configuration.
     void prepare(int bills);
@@ -35,8 +40,18 @@ public:
 
     // Writes the UPDATE texts for the first `ticks` listed bills; returns the file.
     std::string writeUpdates(int bills, int ticks);
-    double writeBack(int bills, int ticks);
-    double updateLoop(int bills, const std::string& updatesFile);
+    struct Updates {
+        double seconds = 0;
+        std::optional<double> roundTrips;  // over the slow link
+    };
+    Updates writeBack(int bills, int ticks);
+    Updates updateLoop(int bills, const std::string& updatesFile);
+
+    // From now on the contenders reach the server through bench_delay_proxy, which holds each
+    // direction delayMs; the checks between runs still go straight to it.
+    void useSlowLink(int delayMs);
+    // The round trips over the slow link so far, once every connection through it has ended.
+    long settledRoundTrips();
     // The number of waiting bills marked confirmed; resetMarks() unmarks them all.
     int markedBills(int bills);
     void resetMarks(int bills);
@@ -45,6 +60,8 @@ public:
 
 private:
     std::string database(int bills) const;
+    std::string contenderDatabase(int bills) const;
+    std::string connectionFile(int bills, bool slow) const;
     std::string file(const std::string& name) const { return workDir_ + "/" + name; }
     std::map<std::string, std::string> environment(int bills, const char* platform) const;
     std::map<std::string, std::string> window(const std::vector<std::string>& arguments, int bills);
@@ -52,7 +69,11 @@ private:
     std::string programDir_;
     std::string workDir_;
     std::string makeDatabaseScript_;
+    std::unique_ptr<Background> slowLink_;
 };
+
+// The port the slow link listens on.
+inline constexpr int kSlowLinkPort = 3391;
 
 // The user the bill databases are made for.
 inline constexpr char kBenchUser[] = "BENCH";

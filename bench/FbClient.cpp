@@ -5,9 +5,11 @@
 namespace bench {
 namespace {
 
-// The transaction the program's driver starts for each statement: read committed, waiting.
-constexpr char kTransactionParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                           isc_tpb_rec_version, isc_tpb_wait};
+// The transaction the program's driver starts: read committed, waiting.
+constexpr char kTransactionParameters[] = {isc_tpb_version3,       isc_tpb_write,
+                                           isc_tpb_read_committed, isc_tpb_rec_version,
+                                           isc_tpb_wait,           isc_tpb_autocommit};
+constexpr short kWithoutAutoCommit = short(sizeof kTransactionParameters - 1);
 
 std::string statusText(const ISC_STATUS* status) {
     std::string text;
@@ -76,13 +78,26 @@ void FbClient::executeCommitted(const std::string& sql) {
     commit();
 }
 
+void FbClient::beginAutoCommit() { startTransaction(true); }
+
+void FbClient::execute(const std::string& sql) {
+    isc_dsql_execute_immediate(status_, &db_, &tr_, 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
+    check(sql);
+}
+
+void FbClient::rollback() {
+    isc_rollback_transaction(status_, &tr_);
+    check("rollback");
+}
+
 void FbClient::detach() {
     isc_detach_database(status_, &db_);
     check("detach");
 }
 
-void FbClient::startTransaction() {
-    isc_start_transaction(status_, &tr_, 1, &db_, short(sizeof kTransactionParameters),
+void FbClient::startTransaction(bool autoCommit) {
+    isc_start_transaction(status_, &tr_, 1, &db_,
+                          autoCommit ? short(sizeof kTransactionParameters) : kWithoutAutoCommit,
                           kTransactionParameters);
     check("start transaction");
 }

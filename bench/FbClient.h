@@ -23,10 +23,15 @@ public:
     std::vector<std::string> firstColumn(const std::string& sql);
     // Runs sql, which returns no rows, and commits it.
     void executeCommitted(const std::string& sql);
+    // A transaction in which the server commits each statement as it completes, as the
+    // program's driver runs its updates: one exchange a statement.
+    void beginAutoCommit();
+    void execute(const std::string& sql);
+    void rollback();
     void detach();
 
 private:
-    void startTransaction();
+    void startTransaction(bool autoCommit = false);
     void commit();
     void check(const std::string& what);
 

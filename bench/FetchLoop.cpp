@@ -1,8 +1,10 @@
 // bench_fetch_loop: the contender written straight against the client library.
 //   select DATABASE SQL_FILE         attach, prepare, fetch every row, detach; times all of it
-//   update DATABASE STATEMENTS_FILE  each statement (NUL-separated) in a committed transaction
-//                                    of its own, on one attachment; times the statements
-// Prints "seconds S" and the count of rows or statements.
+//   update DATABASE STATEMENTS_FILE  each statement (NUL-separated) committed by the server as
+//                                    it completes, in one transaction on one attachment; times
+//                                    the start of the transaction and the statements
+// Prints "seconds S" and the count of rows or statements; over the slow link, the round trips
+// the statements took.
 
 #include <chrono>
 #include <cstdio>
@@ -31,9 +33,13 @@ void fetchEveryRow(const std::string& database, const std::string& sql) {
 
 void sendEach(const std::string& database, const std::vector<std::string>& statements) {
     bench::FbClient client(database);
+    const auto before = bench::linkCounts();
     const Clock::time_point start = Clock::now();
-    for (const std::string& statement : statements) client.executeCommitted(statement);
+    client.beginAutoCommit();
+    for (const std::string& statement : statements) client.execute(statement);
     const double seconds = secondsSince(start);
+    if (before) std::printf("round_trips %ld\n", bench::linkCounts()->bursts - before->bursts);
+    client.rollback();
     client.detach();
     std::printf("seconds %.6f\nstatements %zu\n", seconds, statements.size());
 }

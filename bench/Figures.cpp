@@ -10,9 +10,11 @@ namespace {
 std::string number(double value, const std::string& unit) {
     char text[32];
     std::snprintf(text, sizeof text,
-                  unit == "x"       ? "%.2f"
-                  : unit == "items" ? "%.0f"
-                                    : "%.1f",
+                  unit == "x"             ? "%.2f"
+                  : unit == "items"       ? "%.0f"
+                  : unit == "round trips" ? "%.0f"
+                  : unit == "trips/bill"  ? "%.3f"
+                                          : "%.1f",
                   value);
     return text;
 }

@@ -20,7 +20,7 @@ struct Figure {
         : name(std::move(name)), unit(std::move(unit)), target(target) {}
 
     std::string name;
-    std::string unit;  // "ms", "MB", "x" (a ratio) or "items"
+    std::string unit;  // "ms", "MB", "x" (a ratio), "items", "round trips" or "trips/bill"
     std::vector<double> samples;
     std::optional<Target> target;
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +63,26 @@ Finished runProcess(const std::vector<std::string>& argv,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     requireSuccess(argv, status);
     return finished;
+}
+
+Background::Background(const std::vector<std::string>& argv) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) execChild(argv, {}, pipeEnds[1]);
+    close(pipeEnds[1]);
+    char first = 0;
+    const bool started = read(pipeEnds[0], &first, 1) == 1;
+    close(pipeEnds[0]);
+    if (!started) {
+        waitpid(pid_, nullptr, 0);
+        throw std::runtime_error("did not start: " + argv.at(0));
+    }
+}
+
+Background::~Background() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
 }
 
 std::map<std::string, std::string> outputValues(const std::string& output) {

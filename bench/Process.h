@@ -18,6 +18,19 @@ Finished runProcess(const std::vector<std::string>& argv,
                     const std::map<std::string, std::string>& environment = {},
                     bool discardOutput = false);
 
+// A child process left running until this is destroyed, which kills it. Returns once the
+// child has printed its first line.
+class Background {
+public:
+    explicit Background(const std::vector<std::string>& argv);
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+private:
+    int pid_;
+};
+
 // The "name value" lines of a benchmark program's output.
 std::map<std::string, std::string> outputValues(const std::string& output);
 // One value of that output as a number; throws when it is missing.

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchFiles.h"
 #include "WindowBench.h"
 
 namespace bench {
@@ -15,11 +16,14 @@ void requireItems(const QtFormSalSendCheck& form, int expected) {
 }
 
 void measureWriteBack(QtFormSalSendCheck& form, int ticks) {
-    if (ticks > form.form().CheckListBox1.count()) throw std::runtime_error("too few items to tick");
+    if (ticks > form.form().CheckListBox1.count())
+        throw std::runtime_error("too few items to tick");
     for (int i = 0; i < ticks; ++i) form.form().CheckListBox1.setChecked(i, true);
+    const auto before = linkCounts();
     const auto start = std::chrono::steady_clock::now();
     form.form().SpeedButton3Click();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (before) std::printf("round_trips %ld\n", linkCounts()->bursts - before->bursts);
     std::printf("seconds %.6f\nstatements %d\n", elapsed.count(), ticks);
 }
 

@@ -5,6 +5,9 @@
 # bill databases on the server at 127.0.0.1:3050 and runs everything under a private Xvfb.
 # The figures go to docs/benchmarks.md. Options are handed to bench_run:
 #   --runs N (5)  --sizes 1000,10000,100000  --ticks 1000,10000  --out FILE
+#   --link-delay MS (10)  the slow link's delay each way
+#   --only slow-link      only the slow-link part (start-up with 10,000 bills, the write-back of
+#                         1,000 through a delaying proxy); replaces only its section of the file
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/as-root.sh

@@ -93,7 +93,7 @@ public:
     virtual ResultCode connect(const std::string& database, const std::string& user,
                                const std::string& password) = 0;
     virtual ResultCode setBlobSize(int kilobytes) = 0;
-    // Each statement runs in a transaction of its own, committed by the driver.
+    // Each statement is committed as soon as it has run, so that it takes effect alone.
     //
     // A statement without result rows, sent to the server as it is in one exchange. One that
     // does return rows (a SELECT) runs all the same and its rows are dropped.

@@ -77,9 +77,10 @@ ResultCode ConnectionOptions::set(Option option, const OptionValue& value) {
         case Option::HostName:
         case Option::CustomString:
             return accept<std::string>(value);
+        case Option::AutoCommit:
+            return assign(autoCommit, value);
         // Every statement is committed on its own whatever these say.
         case Option::CommitRetain:
-        case Option::AutoCommit:
         case Option::BlockingMode:
         case Option::OsAuthentication:
         case Option::MultipleTransaction:
@@ -100,10 +101,11 @@ std::string ConnectionOptions::databaseParameters(const std::string& user,
     return dpb;
 }
 
-std::string ConnectionOptions::transactionParameters() const {
+std::string ConnectionOptions::transactionParameters(bool automaticCommit) const {
     std::string tpb{char(isc_tpb_version3), char(isc_tpb_write), isolationTag(isolation)};
     if (isolation != dbx::Isolation::RepeatableRead) tpb += char(isc_tpb_rec_version);
     tpb += char(waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+    if (automaticCommit) tpb += char(isc_tpb_autocommit);
     return tpb;
 }
 

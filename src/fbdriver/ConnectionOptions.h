@@ -12,6 +12,7 @@ struct ConnectionOptions {
     std::string serverCharSet;
     std::string serverPort;
     bool waitOnLocks = true;
+    bool autoCommit = true;
     bool trimChar = false;
     dbx::Isolation isolation = dbx::Isolation::ReadCommitted;
     int sqlDialect = 3;
@@ -22,8 +23,13 @@ struct ConnectionOptions {
 
     // Database parameter buffer for an attachment; throws DriverError on oversized text.
     std::string databaseParameters(const std::string& user, const std::string& password) const;
-    // Transaction parameter buffer for every statement's transaction.
-    std::string transactionParameters() const;
+    // Whether statements without rows run in one transaction that the server commits after
+    // each of them (one exchange a statement), rather than in a transaction of their own that
+    // the driver commits (three). Either way each takes effect alone; AutoCommit=False picks the
+    // second, for a server whose automatic commit misbehaves.
+    bool serverCommitsEachStatement() const { return autoCommit; }
+    // Transaction parameter buffer; with automaticCommit the server commits each statement.
+    std::string transactionParameters(bool automaticCommit = false) const;
     // database with the server port put after its host ("host/port:path").
     std::string databaseWithPort(const std::string& database) const;
 };

@@ -5,7 +5,10 @@
 namespace fbdriver {
 
 void Status::check(ISC_STATUS result, dbx::ResultCode code) const {
-    if (result != 0) throw DriverError(code, serverError());
+    if (result == 0) return;
+    if (holds(isc_update_conflict))
+        throw UpdateConflict(code, serverError(), argumentAfter(isc_concurrent_transaction));
+    throw DriverError(code, serverError());
 }
 
 bool Status::holds(ISC_STATUS code) const {
@@ -14,6 +17,19 @@ bool Status::holds(ISC_STATUS code) const {
         item += item[0] == isc_arg_cstring ? 3 : 2;
     }
     return false;
+}
+
+// The server sends a number as text, the client library's own as a number.
+std::string Status::argumentAfter(ISC_STATUS code) const {
+    for (const ISC_STATUS* item = vector_; *item != isc_arg_end;) {
+        if (item[0] == isc_arg_gds && item[1] == code) {
+            if (item[2] == isc_arg_number) return std::to_string(item[3]);
+            if (item[2] == isc_arg_string) return reinterpret_cast<const char*>(item[3]);
+            return "";
+        }
+        item += item[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return "";
 }
 
 std::string Status::message() const {

@@ -28,15 +28,32 @@ private:
     dbx::ServerError server_;
 };
 
+// A statement refused because another transaction changed the same row: one that committed it
+// after this statement's transaction began, or one still holding it. The server has undone the
+// statement.
+class UpdateConflict : public DriverError {
+public:
+    UpdateConflict(dbx::ResultCode code, dbx::ServerError server, std::string otherTransaction)
+        : DriverError(code, std::move(server)), otherTransaction_(std::move(otherTransaction)) {}
+    // The other transaction's number; empty when the server did not name it.
+    const std::string& otherTransaction() const { return otherTransaction_; }
+
+private:
+    std::string otherTransaction_;
+};
+
 // The status vector of one client call.
 class Status {
 public:
     explicit Status(const ClientApi& api) : api_(api) {}
     ISC_STATUS* vector() { return vector_; }
-    // Throws DriverError(code) with the server's text when the call failed.
+    // Throws DriverError(code) with the server's text when the call failed, UpdateConflict when
+    // it failed for that.
     void check(ISC_STATUS result, dbx::ResultCode code) const;
     // Whether the server's error codes include code.
     bool holds(ISC_STATUS code) const;
+    // The argument that follows code in the vector, as text; empty when there is none.
+    std::string argumentAfter(ISC_STATUS code) const;
     // The server's text, its lines joined by CR LF.
     std::string message() const;
     // The text with the first error code and the SQLCODE.

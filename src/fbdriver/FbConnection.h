@@ -3,10 +3,11 @@
 // isc_* API of a client library that it loads by name at run time and never links.
 //
 // In: the client library name, connection options, statement texts (bytes, unchanged).
-// Out: rows of byte values; every statement runs in a transaction of its own that the driver
-// commits, so each one takes effect alone. A statement without rows goes to the server in one
-// exchange; a query is prepared once. Failures are result codes plus the server's text and
-// codes.
+// Out: rows of byte values; every statement takes effect alone. A statement without rows goes
+// to the server in one exchange, in a transaction that the server commits after each statement
+// (or, with AutoCommit=False, in one of its own that the driver commits); a query is prepared
+// once and runs in a transaction of its own. Failures are result codes plus the server's text
+// and codes.
 
 #include <memory>
 #include <string>
@@ -20,9 +21,9 @@ namespace fbdriver {
 class StatementRun;
 struct ClientApi;
 
-// One connection; every statement runs in a transaction of its own, committed by the driver.
-// Cursors share the attachment, so it is detached when the connection and its last cursor are
-// gone; there is nothing left to commit or roll back by then.
+// One connection; every statement is committed as soon as it has run. Cursors share the
+// attachment, so it is detached when the connection and its last cursor are gone; the
+// transaction the server commits in is ended before, with nothing left in it to keep.
 class FbConnection : public dbx::Connection {
 public:
     explicit FbConnection(const ClientApi& api) : api_(api) {}
@@ -38,14 +39,18 @@ public:
     dbx::ServerError lastError() const override { return lastError_; }
 
 private:
-    std::unique_ptr<StatementRun> newRun() const;
+    const std::shared_ptr<Attachment>& attachment() const;
+    std::shared_ptr<Transaction> ownTransaction() const;
+    std::shared_ptr<Transaction> autoCommitTransaction();
     void runWithoutRows(const std::string& sql);
+    void runWithoutRowsOnce(const std::string& sql);
     void runQuery(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows);
 
     const ClientApi& api_;
     ConnectionOptions options_;
     int blobKilobytes_ = -1;
     std::shared_ptr<Attachment> attachment_;
+    std::shared_ptr<Transaction> autoCommitting_;  // kept open between statements
     dbx::ServerError lastError_;
 };
 

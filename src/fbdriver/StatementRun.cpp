@@ -15,20 +15,18 @@ std::size_t blobLimit(int kilobytes) {
 }  // namespace
 
 StatementRun::StatementRun(std::shared_ptr<Attachment> attachment,
-                           const std::string& transactionParameters, int dialect)
-    : attachment_(std::move(attachment)),
-      transaction_(*attachment_, transactionParameters),
-      dialect_(dialect) {}
+                           std::shared_ptr<Transaction> transaction, int dialect)
+    : attachment_(std::move(attachment)), transaction_(std::move(transaction)), dialect_(dialect) {}
 
 bool StatementRun::executeImmediately(const std::string& sql) {
-    return fbdriver::executeImmediately(*attachment_, transaction_, sql, dialect_);
+    return fbdriver::executeImmediately(*attachment_, *transaction_, sql, dialect_);
 }
 
 void StatementRun::prepareAndExecute(const std::string& sql) {
     statement_.emplace(*attachment_);
-    statement_->prepare(transaction_, sql, dialect_, row_);
+    statement_->prepare(*transaction_, sql, dialect_, row_);
     returnsRows_ = statement_->returnsRows();
-    statement_->execute(transaction_);
+    statement_->execute(*transaction_);
 }
 
 void StatementRun::dropRows() {
@@ -50,7 +48,7 @@ dbx::Value StatementRun::columnValue(const XSQLVAR& column, const FetchOptions& 
     if (!isBlob(column)) return scalarText(column, options.trimChar);
     ISC_QUAD id;
     std::memcpy(&id, column.sqldata, sizeof id);
-    return Blob(*attachment_, transaction_, id).read(blobLimit(options.blobKilobytes));
+    return Blob(*attachment_, *transaction_, id).read(blobLimit(options.blobKilobytes));
 }
 
 }  // namespace fbdriver

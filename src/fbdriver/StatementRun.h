@@ -16,11 +16,12 @@ struct FetchOptions {
     int blobKilobytes = -1;  // negative: no limit
 };
 
-// One statement run in a transaction of its own. Destroyed without commit(), its transaction
-// is rolled back. It keeps the attachment alive until it is gone.
+// One statement run in a transaction that it shares with nobody else, or in the connection's
+// transaction that the server commits after each statement. The last holder of a transaction
+// that is not committed rolls it back. It keeps the attachment alive until it is gone.
 class StatementRun {
 public:
-    StatementRun(std::shared_ptr<Attachment> attachment, const std::string& transactionParameters,
+    StatementRun(std::shared_ptr<Attachment> attachment, std::shared_ptr<Transaction> transaction,
                  int dialect);
     StatementRun(const StatementRun&) = delete;
     StatementRun& operator=(const StatementRun&) = delete;
@@ -36,13 +37,13 @@ public:
     // Fetches and forgets every remaining row.
     void dropRows();
     dbx::Row currentRow(const FetchOptions& options);
-    void commit() { transaction_.commit(); }
+    void commit() { transaction_->commit(); }
 
 private:
     dbx::Value columnValue(const XSQLVAR& column, const FetchOptions& options);
 
     std::shared_ptr<Attachment> attachment_;
-    Transaction transaction_;
+    std::shared_ptr<Transaction> transaction_;
     int dialect_;
     std::optional<Statement> statement_;  // only when prepared
     OutputRow row_;

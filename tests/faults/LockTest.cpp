@@ -47,7 +47,8 @@ protected:
 
     // Confirms while another thread ends the holder's transaction once the program's update
     // waits for its lock, or once the run has ended without waiting. Whether it waited.
-    bool confirmReleasingTheLockWith(QtFormSalSendCheck& form, void (testsupport::Session::*end)()) {
+    bool confirmReleasingTheLockWith(QtFormSalSendCheck& form,
+                                     void (testsupport::Session::*end)()) {
         std::atomic<bool> runEnded = false;
         auto releaser = std::async(std::launch::async, [&] {
             const bool waited = awaitLockWait(runEnded);
@@ -112,17 +113,27 @@ TEST_F(LockHeld, WaitingTheRunEndsOnceTheOtherTransactionRollsBack) {
     EXPECT_FALSE(form->isVisible());
 }
 
-// Under read committed, Firebird 3 rejects a waiting update once the other transaction
-// commits its own change of the row; the run stops there as on any failure.
-TEST_F(LockHeld, WaitingTheRunStopsWhenTheOtherTransactionCommits) {
+// Under read committed, Firebird 3 rejects a waiting update once the other transaction commits
+// its own change of the row; the update runs again in a new transaction and the run goes on.
+TEST_F(LockHeld, WaitingTheRunEndsOnceTheOtherTransactionCommits) {
     auto form = startTickedWindow("True");
     EXPECT_TRUE(confirmReleasingTheLockWith(*form, &testsupport::Session::commit));
 
+    EXPECT_THAT(errorTexts(), IsEmpty());
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(LockHeld, WithoutWaitingTheRunStopsAtTheLockedBillAndAPressAfterItsCommitEndsIt) {
+    auto form = startTickedWindow("False");
+    click(form->SpeedButton3);
+
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A"}));
-    EXPECT_TRUE(form->isVisible());
 
+    holder.commit();
     click(form->SpeedButton3);
+    EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
     EXPECT_FALSE(form->isVisible());
 }

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <ibase.h>
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,26 @@ ISC_STATUS isc_dsql_execute(ISC_STATUS* status, isc_tr_handle* tr, isc_stmt_hand
 ISC_STATUS isc_dsql_fetch(ISC_STATUS* status, isc_stmt_handle* statement, unsigned short version,
                           const XSQLDA* sqlda) {
     return FORWARD(isc_dsql_fetch, status, statement, version, sqlda);
+}
+
+// Started on one attachment, as the driver starts every transaction.
+ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr, short count, ...) {
+    struct {
+        isc_db_handle* db;
+        ISC_LONG length;
+        const ISC_SCHAR* parameters;
+    } one{};
+    va_list arguments;
+    va_start(arguments, count);
+    one.db = va_arg(arguments, isc_db_handle*);
+    one.length = va_arg(arguments, int);
+    one.parameters = va_arg(arguments, const ISC_SCHAR*);
+    va_end(arguments);
+    calls.emplace_back("isc_start_transaction");
+    static void* client = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
+    auto multiple =
+        reinterpret_cast<decltype(&isc_start_multiple)>(dlsym(client, "isc_start_multiple"));
+    return multiple(status, tr, 1, &one);
 }
 
 ISC_STATUS isc_commit_transaction(ISC_STATUS* status, isc_tr_handle* tr) {

@@ -39,6 +39,18 @@ DbxGetDriverFunc entryFunction() {
     return entry;
 }
 
+Calls takeClientCalls() {
+    static const auto take = [] {
+        void* library = dlopen(COUNTING_CLIENT_PATH, RTLD_NOW | RTLD_LOCAL);
+        void* symbol = library ? dlsym(library, "takeClientCalls") : nullptr;
+        if (!symbol) throw std::runtime_error("cannot load " COUNTING_CLIENT_PATH);
+        return reinterpret_cast<void (*)(Calls&)>(symbol);
+    }();
+    Calls calls;
+    take(calls);
+    return calls;
+}
+
 std::unique_ptr<dbx::Connection> newConnection(const Options& options,
                                                const std::string& clientLibrary) {
     static std::map<std::string, std::unique_ptr<dbx::Driver>> drivers;

@@ -16,6 +16,7 @@ namespace fbtest {
 
 using Options = std::vector<std::pair<dbx::Option, dbx::OptionValue>>;
 using Rows = std::vector<dbx::Row>;
+using Calls = std::vector<std::string>;
 
 inline const std::string kClientLibrary = "libfbclient.so.2";
 
@@ -30,6 +31,10 @@ std::unique_ptr<dbx::Connection> newConnection(const Options& options = {},
 Rows queryAll(dbx::Connection& connection, const std::string& sql, std::size_t blockSize = 20);
 // Runs a statement without rows; throws with the driver's code and message.
 void execute(dbx::Connection& connection, const std::string& sql);
+
+// The calls that cost an exchange with the server made through the counting client library
+// (COUNTING_CLIENT_PATH) since the last time they were taken.
+Calls takeClientCalls();
 
 class DriverTest : public ::testing::Test {
 protected:

@@ -1,14 +1,14 @@
 // The caller says which kind of statement it runs: one without rows goes to the server as it
-// is, a query is prepared once, executed and fetched. Counted twice: the client calls the
+// is, in the transaction that the server commits after each statement (or, with
+// AutoCommit=False, in one of its own), a query is prepared once, executed and fetched in one
+// of its own. Counted twice: the client calls the
 // driver makes (through a client library that counts them) and the runs the server made (a
 // sequence that every run advances once).
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,20 +17,6 @@
 namespace fbtest {
 namespace {
 
-using Calls = std::vector<std::string>;
-
-Calls takeClientCalls() {
-    static const auto take = [] {
-        void* library = dlopen(COUNTING_CLIENT_PATH, RTLD_NOW | RTLD_LOCAL);
-        void* symbol = library ? dlsym(library, "takeClientCalls") : nullptr;
-        if (!symbol) throw std::runtime_error("cannot load " COUNTING_CLIENT_PATH);
-        return reinterpret_cast<void (*)(Calls&)>(symbol);
-    }();
-    Calls calls;
-    take(calls);
-    return calls;
-}
-
 enum class Path { WithoutRows, Query };
 
 struct KindCase {
@@ -38,6 +24,8 @@ struct KindCase {
     Path path;
     std::string sql;
     Calls calls;
+    Options options = {};
+    int transactionsLeftOpen = 0;  // the one the server commits in stays for the next statement
 };
 
 void PrintTo(const KindCase& row, std::ostream* out) { *out << row.name; }
@@ -47,37 +35,52 @@ const std::string kCountedUpdate =
     "UPDATE bills SET mark = CAST(GEN_ID(runs, 1) AS CHAR(1)) WHERE id = 'B1'";
 const std::string kCountedReturning = kCountedUpdate + " RETURNING mark";
 
+const Options kDriverCommits = {{dbx::Option::AutoCommit, false}};
+
 const KindCase kKindCases[] = {
     {"QueryPreparedOnce",
      Path::Query,
      kCountedSelect,
-     {"isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute", "isc_dsql_fetch",
-      "isc_dsql_fetch", "isc_commit_transaction"}},
+     {"isc_start_transaction", "isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute",
+      "isc_dsql_fetch", "isc_dsql_fetch", "isc_commit_transaction"}},
     {"QueryWithoutCursor",
      Path::Query,
      kCountedUpdate,
-     {"isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute", "isc_commit_transaction"}},
+     {"isc_start_transaction", "isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute",
+      "isc_commit_transaction"}},
     {"QueryReturningValues",
      Path::Query,
      kCountedReturning,
-     {"isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute", "isc_commit_transaction"}},
+     {"isc_start_transaction", "isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute",
+      "isc_commit_transaction"}},
     {"UpdateSentAtOnce",
      Path::WithoutRows,
      kCountedUpdate,
-     {"isc_dsql_execute_immediate", "isc_commit_transaction"}},
+     {"isc_start_transaction", "isc_dsql_execute_immediate"},
+     {},
+     1},
+    {"UpdateSentAtOnceAndCommittedByTheDriver",
+     Path::WithoutRows,
+     kCountedUpdate,
+     {"isc_start_transaction", "isc_dsql_execute_immediate", "isc_commit_transaction"},
+     kDriverCommits},
     // The server answers that the statement has columns before running it; it then runs once,
     // prepared, and its rows are read and dropped.
     {"SelectRowsDropped",
      Path::WithoutRows,
      kCountedSelect,
-     {"isc_dsql_execute_immediate", "isc_dsql_prepare", "isc_dsql_sql_info", "isc_dsql_execute",
-      "isc_dsql_fetch", "isc_dsql_fetch", "isc_commit_transaction"}},
+     {"isc_start_transaction", "isc_dsql_execute_immediate", "isc_dsql_prepare",
+      "isc_dsql_sql_info", "isc_dsql_execute", "isc_dsql_fetch", "isc_dsql_fetch"},
+     {},
+     1},
     // Values handed back by a single run need no cursor: the server runs it at once and drops
     // them.
     {"ReturningValuesDropped",
      Path::WithoutRows,
      kCountedReturning,
-     {"isc_dsql_execute_immediate", "isc_commit_transaction"}},
+     {"isc_start_transaction", "isc_dsql_execute_immediate"},
+     {},
+     1},
 };
 
 class StatementKindTest : public DriverTest, public ::testing::WithParamInterface<KindCase> {
@@ -97,7 +100,7 @@ protected:
 };
 
 TEST_P(StatementKindTest, RunsOnceWithTheCallsOfItsKind) {
-    auto connection = connect({}, COUNTING_CLIENT_PATH);
+    auto connection = connect(GetParam().options, COUNTING_CLIENT_PATH);
     takeClientCalls();
 
     if (GetParam().path == Path::Query) {
@@ -111,7 +114,23 @@ TEST_P(StatementKindTest, RunsOnceWithTheCallsOfItsKind) {
 
     EXPECT_EQ(takeClientCalls(), GetParam().calls);
     EXPECT_EQ(runs(), "1");
-    EXPECT_EQ(otherTransactions(), 0);
+    EXPECT_EQ(otherTransactions(), GetParam().transactionsLeftOpen);
+}
+
+// The write-back's floor: one exchange a statement. The transaction is ended before the detach,
+// which the server refuses while one is open.
+TEST_F(StatementKindTest, ServerCommittedStatementsCostOneCallEach) {
+    auto connection = connect({}, COUNTING_CLIENT_PATH);
+    takeClientCalls();
+    for (int i = 0; i < 3; ++i) execute(*connection, kCountedUpdate);
+    EXPECT_EQ(takeClientCalls(),
+              (Calls{"isc_start_transaction", "isc_dsql_execute_immediate",
+                     "isc_dsql_execute_immediate", "isc_dsql_execute_immediate"}));
+
+    connection.reset();
+    EXPECT_EQ(takeClientCalls(), Calls{"isc_rollback_transaction"});
+    EXPECT_EQ(otherAttachments(), 0);
+    EXPECT_EQ(runs(), "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StatementKindTest, ::testing::ValuesIn(kKindCases),

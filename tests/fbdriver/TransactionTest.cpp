@@ -32,19 +32,54 @@ protected:
     }
 };
 
-TEST_F(TransactionTest, EachStatementTakesEffectOnItsOwn) {
-    auto connection = connect({{dbx::Option::AutoCommit, false}});
+// The two ways the driver commits each statement: the server after each one, or the driver in
+// a transaction per statement (AutoCommit=False).
+struct CommitForm {
+    const char* name;
+    Options options;
+    std::string autoCommitFlag;  // as MON$TRANSACTIONS lists the statement's transaction
+    friend void PrintTo(const CommitForm& form, std::ostream* out) { *out << form.name; }
+};
+
+const CommitForm kCommitForms[] = {
+    {"ServerCommits", {}, "1"},
+    {"DriverCommits", {{dbx::Option::AutoCommit, false}}, "0"},
+};
+
+class CommitFormTest : public TransactionTest, public ::testing::WithParamInterface<CommitForm> {};
+
+TEST_P(CommitFormTest, EachStatementTakesEffectOnItsOwnAtOnce) {
+    auto connection = connect(GetParam().options);
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B1'");
     EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "N"}, {"B3", "N"}}));
 
-    EXPECT_EQ(connection->execute("UPDATE bills SET mark = 'TOO LONG' WHERE id = 'B2'"),
+    EXPECT_EQ(connection->execute("UPDATE bills SET mark = CASE id WHEN 'B2' THEN 'Y' ELSE "
+                                  "'TOO LONG' END WHERE id IN ('B2', 'B3')"),
               dbx::kStatementFailed);
     EXPECT_THAT(connection->lastError().message,
                 StartsWith("arithmetic exception, numeric overflow, or string truncation"));
+    EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "N"}, {"B3", "N"}}));
+
+    execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B3'");
+    EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "N"}, {"B3", "Y"}}));
     connection.reset();
 
-    EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "N"}, {"B3", "N"}}));
+    EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "N"}, {"B3", "Y"}}));
+    EXPECT_EQ(otherAttachments(), 0);
 }
+
+TEST_P(CommitFormTest, StatementsWithoutRowsRunInTheTransactionOfTheForm) {
+    database.execute("CREATE TABLE seen (auto_commit VARCHAR(5), isolation VARCHAR(5))");
+    auto connection = connect(GetParam().options);
+    execute(*connection,
+            "INSERT INTO seen SELECT MON$AUTO_COMMIT, MON$ISOLATION_MODE FROM MON$TRANSACTIONS "
+            "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    EXPECT_EQ(database.query("SELECT auto_commit, isolation FROM seen"),
+              (testsupport::Rows{{GetParam().autoCommitFlag, "2"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CommitFormTest, ::testing::ValuesIn(kCommitForms),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransactionTest, FailedStatementLeavesConnectionUsable) {
     auto connection = connect();
@@ -64,16 +99,22 @@ TEST_F(TransactionTest, FailedStatementLeavesConnectionUsable) {
     EXPECT_EQ(marks().back(), (testsupport::Rows::value_type{"B3", "Y"}));
 }
 
-TEST_F(TransactionTest, NoTransactionStaysOpenBetweenStatements) {
+// Only the transaction the server commits in stays open between statements; a failure ends it,
+// so that none stays open while the user reads the error.
+TEST_F(TransactionTest, OnlyTheServerCommittedTransactionStaysOpenBetweenStatements) {
     auto connection = connect();
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B1'");
+    EXPECT_EQ(otherTransactions(), 1);
     queryAll(*connection, "SELECT id FROM bills");
-    connection->execute("INSERT INTO bills VALUES ('B1', 'N')");
+    EXPECT_EQ(otherTransactions(), 1);
+    EXPECT_EQ(connection->execute("INSERT INTO bills VALUES ('B1', 'N')"), dbx::kStatementFailed);
     EXPECT_EQ(otherAttachments(), 1);
     EXPECT_EQ(otherTransactions(), 0);
 
+    execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = 'B2'");
     connection.reset();
     EXPECT_EQ(otherAttachments(), 0);
+    EXPECT_EQ(marks(), (testsupport::Rows{{"B1", "Y"}, {"B2", "Y"}, {"B3", "N"}}));
 }
 
 TEST_F(TransactionTest, CursorEndsItsTransactionAfterLastRow) {

@@ -38,7 +38,10 @@ TEST_F(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
     EXPECT_TRUE(client_.log().starts_with(record("attach", "host:/db/sales.fdb")));
 }
 
-TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommitted) {
+// Read committed, waiting, and committed by the server after each statement.
+const std::string kServerCommitsEach = "\x03\x09\x0f\x11\x06\x10";
+
+TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
     const std::string first =
         "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C"
         "1'\r\n";
@@ -46,8 +49,11 @@ TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommitted) {
         "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S''2'\r\n";
     connection_.execute(first);
     connection_.execute(second);
-    EXPECT_EQ(client_.log(), record("attach", "host:/db/sales.fdb") + record("statement", first) +
-                                 record("commit") + record("statement", second) + record("commit"));
+    EXPECT_EQ(client_.log(), record("attach", "host:/db/sales.fdb") +
+                                 record("start", kServerCommitsEach) + record("statement", first) +
+                                 record("statement", second));
+    connection_.close();
+    EXPECT_TRUE(client_.log().ends_with(record("rollback") + record("detach")));
 }
 
 TEST_F(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {

@@ -177,15 +177,19 @@ press_close_box() {
 }
 
 # The fake client's records of a statement: $1 its event (statement, refused), $2 the bill id
-# (UTF-8), $3 the record that follows it (commit, rollback).
+# (UTF-8), $3 the record that follows it, if any (rollback). The server commits each one.
 expected_update() {
     local id=$2
     big5 "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '${id//\'/\'\'}'" >"$RUN/sql"
     printf '\r\n' >>"$RUN/sql"
     printf '%s %d\n' "$1" "$(wc -c <"$RUN/sql")"
     cat "$RUN/sql"
-    printf '\n%s 0\n\n' "$3"
+    printf '\n'
+    [ -z "${3:-}" ] || printf '%s 0\n\n' "$3"
 }
+
+# The record of the transaction the server commits each statement in: read committed, waiting.
+expected_start() { printf 'start 6\n\x03\x09\x0f\x11\x06\x10\n'; }
 
 # The client's log from the record of the first UPDATE on.
 recorded_updates() {
@@ -260,11 +264,11 @@ run_confirm_all() {
     press_confirm
     finish_with_exit_code
     {
-        expected_update statement 銷E2E001 commit
-        expected_update statement 許E2E002 commit
-        expected_update statement "O'Neil E2E003" commit
-        expected_update statement S-E2E004 commit
-        printf 'detach 0\n\n'
+        expected_update statement 銷E2E001
+        expected_update statement 許E2E002
+        expected_update statement "O'Neil E2E003"
+        expected_update statement S-E2E004
+        printf 'rollback 0\n\ndetach 0\n\n'
     } >"$RUN/expected"
     expect_updates "$RUN/expected"
 }
@@ -288,8 +292,9 @@ refuse	O''Neil	lock conflict on no wait transaction"
     finish_with_exit_code
     {
         for round in 1 2; do
-            expected_update statement 銷E2E001 commit
-            expected_update statement 許E2E002 commit
+            [ "$round" = 1 ] || expected_start
+            expected_update statement 銷E2E001
+            expected_update statement 許E2E002
             expected_update refused "O'Neil E2E003" rollback
         done
         printf 'detach 0\n\n'
@@ -377,9 +382,9 @@ run_keys() {
     press_confirm
     finish_with_exit_code
     {
-        expected_update statement 許E2E002 commit
-        expected_update statement S-E2E004 commit
-        printf 'detach 0\n\n'
+        expected_update statement 許E2E002
+        expected_update statement S-E2E004
+        printf 'rollback 0\n\ndetach 0\n\n'
     } >"$RUN/expected"
     expect_updates "$RUN/expected"
 }

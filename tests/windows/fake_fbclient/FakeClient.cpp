@@ -138,9 +138,18 @@ ISC_STATUS ISC_EXPORT isc_detach_database(ISC_STATUS* status, isc_db_handle* db)
     return session().lost ? lost(status) : succeed(status);
 }
 
-ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr, short,
-                                                   ...) {
+// One attachment, as the driver starts every transaction: its handle, the parameter buffer's
+// length and the buffer.
+ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr,
+                                                   short count, ...) {
     if (session().lost) return lost(status);
+    va_list arguments;
+    va_start(arguments, count);
+    static_cast<void>(va_arg(arguments, isc_db_handle*));
+    const int length = va_arg(arguments, int);
+    const char* parameters = va_arg(arguments, const char*);
+    va_end(arguments);
+    logEvent("start", std::string_view(parameters, std::size_t(length)));
     *tr = session().nextHandle++;
     return succeed(status);
 }

@@ -13,8 +13,8 @@
 // A statement no rule matches succeeds; one that starts with SELECT returns no rows.
 //
 // Log: one record per event, "EVENT LENGTH\n" then LENGTH bytes and "\n". EVENT is attach (the
-// database name), statement (a statement run, byte for byte), refused, lost, commit, rollback
-// or detach (no bytes).
+// database name), start (the transaction's parameter buffer), statement (a statement run, byte
+// for byte), refused, lost, commit, rollback or detach (no bytes).
 
 #include <string>
 #include <string_view>
