@@ -3,7 +3,7 @@
 # begin_session once, and ends with finish_with_exit_code.
 
 WINDOW_TITLE="銷貨單據回傳確認"
-APPLICATION_TITLE="salsendcheck"
+APPLICATION_TITLE="Salsendcheck"
 BAR_HEIGHT=41
 
 fail() {

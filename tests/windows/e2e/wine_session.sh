@@ -3,7 +3,7 @@
 # run_* functions at the end.
 
 WINDOW_TITLE="銷貨單據回傳確認"
-APPLICATION_TITLE="salsendcheck"
+APPLICATION_TITLE="Salsendcheck"
 BAR_HEIGHT=41
 DBX_KEY='HKCU\Software\Borland\DBExpress'
 USER_ID="王小明"
