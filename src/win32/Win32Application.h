@@ -13,9 +13,6 @@
 
 class Win32Application {
 public:
-    // Registers the application window's class once per process.
-    static void registerClass(HINSTANCE instance);
-
     Win32Application();
     ~Win32Application();
     Win32Application(const Win32Application&) = delete;

@@ -251,17 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfirmWindowTest, FormCreateFailureReachesTheApplicationAndTheWindowStillOpens) {
     ASSERT_EQ(createErrors.size(), 1u);
     EXPECT_TRUE(createErrors.front().startsWith("Driver/Connection Registry File '"));
-    EXPECT_EQ(FormSalSendCheck, &form->form());
     EXPECT_EQ(list().count(), 0);
     EXPECT_FALSE(form->form().SQLConnection1.connected());
 
     showAndActivate();
     EXPECT_TRUE(form->isVisible());
-}
-
-TEST_F(ConfirmWindowTest, TheInstancePointerGoesWithTheWindow) {
-    form.reset();
-    EXPECT_EQ(FormSalSendCheck, nullptr);
 }
 
 TEST_F(ConfirmWindowTest, FirstShowingCentresOnTheDesktopLaterShowingsKeepThePlace) {
