@@ -60,12 +60,18 @@ QPoint centredPosition() {
 
 }  // namespace
 
-QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent) : QWidget(parent), form_(*this) {
+QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
+    : QWidget(parent), form_(std::make_unique<TFormSalSendCheck>(static_cast<FormView&>(*this))) {
     buildControls();
-    form_.create();
+    form_->create();
 }
 
-QtFormSalSendCheck::~QtFormSalSendCheck() = default;
+// The controls show the form's list and tell it when they go, so they go first: ~QWidget would
+// delete them only after the members, the form among them.
+QtFormSalSendCheck::~QtFormSalSendCheck() {
+    progress_.reset();
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void QtFormSalSendCheck::showCentred() {
     if (!placed_) {
@@ -133,7 +139,7 @@ QFrame* QtFormSalSendCheck::buildBottomBar() {
 
 QFrame* QtFormSalSendCheck::buildListPanel() {
     Panel3 = makePanel(this);
-    CheckListBox1 = new QtCheckListBox(form_.CheckListBox1, Panel3);
+    CheckListBox1 = new QtCheckListBox(form_->CheckListBox1, Panel3);
     CheckListBox1->setFont(listFont());
     auto* layout = new QHBoxLayout(Panel3);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,6 +148,7 @@ QFrame* QtFormSalSendCheck::buildListPanel() {
 }
 
 void QtFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)()) {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { Application::runHandler([this, handler] { (form_.*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        Application::runHandler([this, handler] { ((*form_).*handler)(); });
+    });
 }

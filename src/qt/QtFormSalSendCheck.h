@@ -25,8 +25,8 @@ public:
     // Puts the window at the centre of the whole desktop and shows it.
     void showCentred();
 
-    TFormSalSendCheck& form() { return form_; }
-    const TFormSalSendCheck& form() const { return form_; }
+    TFormSalSendCheck& form() { return *form_; }
+    const TFormSalSendCheck& form() const { return *form_; }
 
     QFrame* Panel1 = nullptr;
     QPushButton* SpeedButton1 = nullptr;
@@ -52,6 +52,7 @@ private:
     void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
     std::unique_ptr<ProgressWindow> progress_;
-    TFormSalSendCheck form_;
+    // On its own allocation, so that a control that outlived it would touch freed memory.
+    std::unique_ptr<TFormSalSendCheck> form_;
     bool placed_ = false;
 };

@@ -258,6 +258,15 @@ TEST_F(ConfirmWindowTest, FormCreateFailureReachesTheApplicationAndTheWindowStil
     EXPECT_TRUE(form->isVisible());
 }
 
+// The list's control tells the form's list that it goes. Were the form destroyed first, that
+// would write into freed memory, which AddressSanitizer reports.
+TEST_F(ConfirmWindowTest, TheControlsGoBeforeTheFormTheyShow) {
+    list().addItems({"S1", "S2"});
+    list().setChecked(1, true);
+    showAndActivate();
+    form.reset();
+}
+
 TEST_F(ConfirmWindowTest, FirstShowingCentresOnTheDesktopLaterShowingsKeepThePlace) {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize desktop = primary->virtualGeometry().size();
