@@ -46,9 +46,9 @@ private:
     void showProgress(int done, int total) override;
     void hideProgress() noexcept override;
     void buildControls();
-    QFrame* buildTopBar();
+    QFrame* buildBar();
     QFrame* buildListPanel();
-    QFrame* buildBottomBar();
+    void buildButtons();
     void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
     std::unique_ptr<ProgressWindow> progress_;

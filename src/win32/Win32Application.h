@@ -19,6 +19,8 @@ public:
     Win32Application& operator=(const Win32Application&) = delete;
 
     Application& application() { return application_; }
+    // Creates the application window; throws the system's text when it cannot.
+    void createWindow();
     // The owner of the main window.
     HWND handle() const { return hwnd_; }
 
