@@ -150,7 +150,6 @@ void Win32CheckListBox::onPress(LPARAM lParam, bool doubleClick) {
 
 void Win32CheckListBox::onKeyDown(WPARAM key, LPARAM lParam) {
     if (key == VK_BACK && !isCommand()) {
-        pendingLeadByte_.clear();
         list_.pressBackspace(clock_.now());
         return;
     }
@@ -158,7 +157,9 @@ void Win32CheckListBox::onKeyDown(WPARAM key, LPARAM lParam) {
     noteSelection();
 }
 
-// A double-byte character comes as two WM_CHARs, its lead byte and then its trail byte.
+// A double-byte character comes as two WM_CHARs, its lead byte and then its trail byte. Wine
+// sends a Backspace between the two when the character comes through the X input method, so
+// Backspace leaves a waiting lead byte alone.
 void Win32CheckListBox::onChar(unsigned char byte) {
     const std::int64_t now = clock_.now();
     if (isCommand()) {

@@ -62,6 +62,6 @@ private:
     WNDPROC original_ = nullptr;
     MessageClock clock_;
     // The lead byte of a double-byte character whose trail byte is still to come; dropped when
-    // the focus goes and by Backspace.
+    // the focus goes.
     std::string pendingLeadByte_;
 };

@@ -6,7 +6,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "win32/Panel.h"
 #include "win32/SystemError.h"
@@ -108,31 +107,17 @@ protected:
     std::unique_ptr<Win32CheckListBox> box_;
 };
 
-struct PendingLeadByteCase {
-    const char* name;
-    UINT message;  // what comes between the lead byte and the next key
-    WPARAM wParam;
-};
-
-class PendingLeadByte : public CheckListFixture,
-                        public testing::WithParamInterface<PendingLeadByteCase> {};
-
-// "\xB3\x5C" is 許: a lead byte alone, then something that ends the character, then B.
-TEST_P(PendingLeadByte, IsDroppedAndTheNextKeySearchesAlone) {
+// "\xB3\x5C" is 許: a lead byte alone, then the focus goes, then B searches alone.
+TEST_F(CheckListFixture, APendingLeadByteIsDroppedWhenTheFocusGoes) {
     list.addItems({"A1",
                    "\xB3\x5C"
                    "1",
                    "B1"});
     send(WM_CHAR, 0xB3);
-    send(GetParam().message, GetParam().wParam);
+    send(WM_KILLFOCUS, 0);
     send(WM_CHAR, 'B');
     EXPECT_EQ(list.itemIndex(), 2);
 }
-
-INSTANTIATE_TEST_SUITE_P(CheckList, PendingLeadByte,
-                         testing::Values(PendingLeadByteCase{"FocusLoss", WM_KILLFOCUS, 0},
-                                         PendingLeadByteCase{"Backspace", WM_KEYDOWN, VK_BACK}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CheckListFixture, ATrailByteCompletesThePendingCharacter) {
     list.addItems({"A1",
