@@ -21,6 +21,26 @@ std::string systemText(DWORD code) {
     return lastErrorText();
 }
 
+struct ClassSearch {
+    const char* className;
+    bool found = false;
+};
+
+BOOL CALLBACK noteWindowOfClass(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<ClassSearch*>(context);
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    search->found = search->found || lstrcmpiA(name, search->className) == 0;
+    return TRUE;
+}
+
+// Of this thread alone: the end-to-end runs may show the program's own window meanwhile.
+bool threadHasWindowOfClass(const char* className) {
+    ClassSearch search{className};
+    EnumThreadWindows(GetCurrentThreadId(), noteWindowOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 bool quitPosted() {
     MSG message;
     return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
@@ -75,7 +95,7 @@ TEST(WindowCreation, AControlThatFailsLeavesNoWindowAndNoQuit) {
     ASSERT_TRUE(UnregisterClassA("TSpeedButton", instance));
     const std::string failure = creationFailure();
     EXPECT_TRUE(isMissingClassText(failure)) << failure;
-    EXPECT_EQ(FindWindowA(kFormClass, nullptr), nullptr);
+    EXPECT_FALSE(threadHasWindowOfClass(kFormClass));
     EXPECT_FALSE(quitPosted());
 }
 
