@@ -14,7 +14,8 @@ public:
 };
 
 // The title for the executable's file name (without its directory, in the ANSI code page): the
-// name cut before its first full stop, every character after the first lower-cased.
+// name cut before its first full stop, its first character upper-cased and every later one
+// lower-cased (ASCII letters only; a double-byte character has no case).
 std::string applicationTitle(const std::string& executableName);
 
 // The error box's text for a message: a full stop appended when the message is not empty and

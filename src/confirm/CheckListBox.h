@@ -30,6 +30,16 @@ public:
     // Type-ahead text typed within this many milliseconds of the previous key joins it.
     static constexpr std::int64_t kSearchRestartMsecs = 500;
 
+    // The check strip at each item's left: the system's check box plus 2 pixels.
+    static constexpr int checkStripWidth(int checkBoxWidth) { return checkBoxWidth + 2; }
+    // Whether a press x pixels right of an item's left edge falls on its check strip.
+    static constexpr bool onCheckStrip(int x, int checkBoxWidth) {
+        return x < checkStripWidth(checkBoxWidth);
+    }
+    // A key pressed with Ctrl or Alt is a command, never input: the list takes none of them as
+    // typing, Space or Backspace.
+    static constexpr bool takesKey(bool control, bool alt) { return !control && !alt; }
+
     // The control that shows the list; null for none. Not owned.
     void setView(CheckListView* view) { view_ = view; }
 

@@ -4,16 +4,7 @@
 #include "app/UserId.h"
 #include "db/ConfigurationPaths.h"
 
-TFormSalSendCheck* FormSalSendCheck = nullptr;
-
-TFormSalSendCheck::TFormSalSendCheck(FormView& view) : view_(view) {
-    wireDatabaseComponents();
-    FormSalSendCheck = this;
-}
-
-TFormSalSendCheck::~TFormSalSendCheck() {
-    if (FormSalSendCheck == this) FormSalSendCheck = nullptr;
-}
+TFormSalSendCheck::TFormSalSendCheck(FormView& view) : view_(view) { wireDatabaseComponents(); }
 
 void TFormSalSendCheck::create() {
     Application::runHandler([this] { FormCreate(); });

@@ -16,7 +16,6 @@ class TFormSalSendCheck {
 public:
     // view: the front end's window, which outlives this.
     explicit TFormSalSendCheck(FormView& view);
-    ~TFormSalSendCheck();
     TFormSalSendCheck(const TFormSalSendCheck&) = delete;
     TFormSalSendCheck& operator=(const TFormSalSendCheck&) = delete;
 
@@ -52,6 +51,3 @@ private:
 
     FormView& view_;
 };
-
-// The application's one window.
-extern TFormSalSendCheck* FormSalSendCheck;

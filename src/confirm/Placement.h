@@ -14,10 +14,6 @@ struct Offset {
     bool operator==(const Offset&) const = default;
 };
 
-// The window's outer size, frame included, and its client area's.
-inline constexpr Extent kWindowOuterSize{345, 396};
-inline constexpr Extent kWindowClientSize{337, 362};
-
 // Where a window of the given outer size goes to stand in the middle of the desktop: each
 // offset halved towards zero and never negative, from the desktop's origin.
 Offset centredOffset(Extent desktop, Extent window);

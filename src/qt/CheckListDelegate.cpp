@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "confirm/CheckListBox.h"
+
 namespace {
 
 constexpr int kTextIndent = 2;
@@ -13,7 +15,8 @@ QStyle* styleOf(const QWidget* widget) { return widget ? widget->style() : QAppl
 }  // namespace
 
 int CheckListDelegate::checkStripWidth(const QWidget* widget) {
-    return styleOf(widget)->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) + 2;
+    return TCheckListBox::checkStripWidth(
+        styleOf(widget)->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget));
 }
 
 void CheckListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/Platform.h"
@@ -10,8 +11,11 @@
 
 namespace {
 
-bool hasCommandModifier(const QKeyEvent* event) {
-    return event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+// The Meta key counts as Ctrl, as Qt counts Ctrl as Meta on macOS.
+bool isCommand(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return !TCheckListBox::takesKey(modifiers & (Qt::ControlModifier | Qt::MetaModifier),
+                                    modifiers & Qt::AltModifier);
 }
 
 }  // namespace
@@ -128,9 +132,14 @@ void QtCheckListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void QtCheckListBox::keyPressEvent(QKeyEvent* event) {
-    if (hasCommandModifier(event) ||
-        (event->key() != Qt::Key_Space && event->key() != Qt::Key_Backspace)) {
-        QListView::keyPressEvent(event);  // navigation; typed text reaches keyboardSearch()
+    if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Backspace) {
+        // Navigation; typed text reaches keyboardSearch(), which Qt leaves out with Ctrl or Alt.
+        QListView::keyPressEvent(event);
+        return;
+    }
+    // Not even Qt's own: with Ctrl, Space would deselect the item.
+    if (isCommand(event)) {
+        event->ignore();
         return;
     }
     if (event->key() == Qt::Key_Space) {
@@ -156,5 +165,7 @@ void QtCheckListBox::focusInEvent(QFocusEvent* event) {
 qint64 QtCheckListBox::msecsNow() const { return clock_.elapsed(); }
 
 bool QtCheckListBox::onCheckStrip(const QModelIndex& index, const QPoint& pos) const {
-    return index.isValid() && pos.x() - visualRect(index).left() < checkStripWidth();
+    const int checkBoxWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    return index.isValid() &&
+           TCheckListBox::onCheckStrip(pos.x() - visualRect(index).left(), checkBoxWidth);
 }

@@ -12,60 +12,65 @@
 
 #include "app/Application.h"
 #include "confirm/Placement.h"
+#include "confirm/WindowLayout.h"
 #include "qt/ProgressWindow.h"
 
 namespace {
 
-constexpr int kBarHeight = 41;
+// X window managers tell a window's frame only once it is mapped; it is placed as if it had the
+// frame Windows gives it (4 pixels a side, a 26-pixel caption).
+constexpr Extent kFrame{8, 34};
 
 QFrame* makePanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
+    panel->setLineWidth(kWindow.panelBorder);
     return panel;
 }
 
-QPushButton* makeButton(const char* caption, QRect geometry, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setGeometry(geometry);
+QPushButton* makeButton(const ButtonFacts& facts, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(facts.caption), parent);
+    button->setGeometry(facts.rect.left, facts.rect.top, facts.rect.width, facts.rect.height);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
 }
 
-// The list's font names a Ming face that only Traditional Chinese systems have; elsewhere the
-// name falls back to a Ming face that shows Big5 text.
-QFont listFont() {
-    const QString family = QStringLiteral("細明體");
-    if (!QFontDatabase::hasFamily(family)) {
+// A Big5 font names a Ming face that only Traditional Chinese systems have; elsewhere the name
+// falls back to a Ming face that shows Big5 text.
+QFont fontOf(const FontFacts& facts) {
+    const QString family = QString::fromUtf8(facts.face);
+    if (facts.big5 && !QFontDatabase::hasFamily(family)) {
         QFont::insertSubstitution(family, QStringLiteral("AR PL UMing TW"));
     }
     QFont font(family);
-    font.setPixelSize(15);
-    return font;
-}
-
-QFont windowFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    font.setPixelSize(facts.pixelHeight);
     return font;
 }
 
 QPoint centredPosition() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize desktop = primary->virtualGeometry().size();
-    const Offset offset = centredOffset({desktop.width(), desktop.height()}, kWindowOuterSize);
+    const Extent outer{kWindow.clientSize.width + kFrame.width,
+                       kWindow.clientSize.height + kFrame.height};
+    const Offset offset = centredOffset({desktop.width(), desktop.height()}, outer);
     return primary->geometry().topLeft() + QPoint(offset.x, offset.y);
 }
 
 }  // namespace
 
-QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent) : QWidget(parent), form_(*this) {
+QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
+    : QWidget(parent), form_(std::make_unique<TFormSalSendCheck>(static_cast<FormView&>(*this))) {
     buildControls();
-    form_.create();
+    form_->create();
 }
 
-QtFormSalSendCheck::~QtFormSalSendCheck() = default;
+// The controls show the form's list and tell it when they go, so they go first: ~QWidget would
+// delete them only after the members, the form among them.
+QtFormSalSendCheck::~QtFormSalSendCheck() {
+    progress_.reset();
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void QtFormSalSendCheck::showCentred() {
     if (!placed_) {
@@ -99,42 +104,38 @@ void QtFormSalSendCheck::hideProgress() noexcept {
 }
 
 void QtFormSalSendCheck::buildControls() {
-    setWindowTitle(QStringLiteral("銷貨單據回傳確認"));
-    setFont(windowFont());
-    resize(kWindowClientSize.width, kWindowClientSize.height);
+    setWindowTitle(QString::fromUtf8(kWindow.title));
+    setFont(fontOf(kWindow.windowFont));
+    resize(kWindow.clientSize.width, kWindow.clientSize.height);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildTopBar());
+    layout->addWidget(Panel1 = buildBar());
     layout->addWidget(buildListPanel(), 1);
-    layout->addWidget(buildBottomBar());
+    layout->addWidget(Panel2 = buildBar());
+    buildButtons();
     CheckListBox1->setFocus();
 }
 
-QFrame* QtFormSalSendCheck::buildTopBar() {
-    Panel1 = makePanel(this);
-    Panel1->setFixedHeight(kBarHeight);
-    SpeedButton1 = makeButton("全選", QRect(8, 5, 56, 30), Panel1);
-    SpeedButton2 = makeButton("全不選", QRect(64, 5, 56, 30), Panel1);
-    connectHandler(SpeedButton1, &TFormSalSendCheck::SpeedButton1Click);
-    connectHandler(SpeedButton2, &TFormSalSendCheck::SpeedButton2Click);
-    return Panel1;
+QFrame* QtFormSalSendCheck::buildBar() {
+    QFrame* bar = makePanel(this);
+    bar->setFixedHeight(kWindow.barHeight);
+    return bar;
 }
 
-QFrame* QtFormSalSendCheck::buildBottomBar() {
-    Panel2 = makePanel(this);
-    Panel2->setFixedHeight(kBarHeight);
-    SpeedButton4 = makeButton("放棄確認", QRect(72, 4, 89, 33), Panel2);
-    SpeedButton3 = makeButton("確認後離開", QRect(176, 4, 89, 33), Panel2);
-    connectHandler(SpeedButton4, &TFormSalSendCheck::SpeedButton4Click);
-    connectHandler(SpeedButton3, &TFormSalSendCheck::SpeedButton3Click);
-    return Panel2;
+void QtFormSalSendCheck::buildButtons() {
+    QPushButton** const members[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    for (const ButtonFacts& facts : kWindow.buttons) {
+        QPushButton* button = makeButton(facts, facts.bar == Bar::Top ? Panel1 : Panel2);
+        connectHandler(button, facts.handler);
+        *members[facts.number - 1] = button;
+    }
 }
 
 QFrame* QtFormSalSendCheck::buildListPanel() {
     Panel3 = makePanel(this);
-    CheckListBox1 = new QtCheckListBox(form_.CheckListBox1, Panel3);
-    CheckListBox1->setFont(listFont());
+    CheckListBox1 = new QtCheckListBox(form_->CheckListBox1, Panel3);
+    CheckListBox1->setFont(fontOf(kWindow.listFont));
     auto* layout = new QHBoxLayout(Panel3);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(CheckListBox1);
@@ -142,6 +143,7 @@ QFrame* QtFormSalSendCheck::buildListPanel() {
 }
 
 void QtFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)()) {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { Application::runHandler([this, handler] { (form_.*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        Application::runHandler([this, handler] { ((*form_).*handler)(); });
+    });
 }

@@ -25,8 +25,8 @@ public:
     // Puts the window at the centre of the whole desktop and shows it.
     void showCentred();
 
-    TFormSalSendCheck& form() { return form_; }
-    const TFormSalSendCheck& form() const { return form_; }
+    TFormSalSendCheck& form() { return *form_; }
+    const TFormSalSendCheck& form() const { return *form_; }
 
     QFrame* Panel1 = nullptr;
     QPushButton* SpeedButton1 = nullptr;
@@ -46,12 +46,13 @@ private:
     void showProgress(int done, int total) override;
     void hideProgress() noexcept override;
     void buildControls();
-    QFrame* buildTopBar();
+    QFrame* buildBar();
     QFrame* buildListPanel();
-    QFrame* buildBottomBar();
+    void buildButtons();
     void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
     std::unique_ptr<ProgressWindow> progress_;
-    TFormSalSendCheck form_;
+    // On its own allocation, so that a control that outlived it would touch freed memory.
+    std::unique_ptr<TFormSalSendCheck> form_;
     bool placed_ = false;
 };

@@ -1,6 +1,8 @@
 #include "Panel.h"
 
+#include "SystemError.h"
 #include "WindowObject.h"
+#include "confirm/WindowLayout.h"
 
 namespace panel {
 namespace {
@@ -44,19 +46,19 @@ void registerClass(HINSTANCE instance) {
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    registerWindowClass(windowClass);
 }
 
 HWND create(HWND parent, int id) {
-    return CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleA(nullptr), nullptr);
+    return orLastError(CreateWindowExA(
+        0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr));
 }
 
 RECT inside(HWND panel) {
     RECT bounds;
     GetClientRect(panel, &bounds);
-    InflateRect(&bounds, -1, -1);
+    InflateRect(&bounds, -kWindow.panelBorder, -kWindow.panelBorder);
     return bounds;
 }
 

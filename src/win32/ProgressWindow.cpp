@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "SystemError.h"
 #include "Text.h"
 #include "WindowObject.h"
 
@@ -37,7 +38,7 @@ void ProgressWindow::registerClass(HINSTANCE instance) {
     windowClass.hCursor = LoadCursor(nullptr, IDC_WAIT);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    registerWindowClass(windowClass);
 }
 
 ProgressWindow::ProgressWindow(HWND owner, HFONT font) : owner_(owner), font_(font) {

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "SystemError.h"
 #include "WindowObject.h"
 
 namespace {
@@ -24,15 +25,15 @@ void SpeedButton::registerClass(HINSTANCE instance) {
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    registerWindowClass(windowClass);
 }
 
 HWND SpeedButton::create(HWND parent, int id, const std::string& caption, RECT bounds, HFONT font) {
-    HWND hwnd = CreateWindowExA(0, kClassName, caption.c_str(), WS_CHILD | WS_VISIBLE, bounds.left,
-                                bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                                parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleA(nullptr), nullptr);
-    if (hwnd) attachWindowObject(hwnd, new SpeedButton(font));
+    HWND hwnd = orLastError(CreateWindowExA(
+        0, kClassName, caption.c_str(), WS_CHILD | WS_VISIBLE, bounds.left, bounds.top,
+        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr));
+    attachWindowObject(hwnd, new SpeedButton(font));
     return hwnd;
 }
 

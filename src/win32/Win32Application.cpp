@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "SystemError.h"
 #include "WindowObject.h"
 
 namespace {
@@ -18,7 +19,7 @@ void registerApplicationClass(HINSTANCE instance, WNDPROC windowProc) {
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    registerWindowClass(windowClass);
 }
 
 }  // namespace
@@ -27,16 +28,18 @@ Win32Application::Win32Application()
     : comInitialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))),
       application_([this](const std::string& title, const std::string& text) {
           showErrorBox(title, text);
-      }) {
+      }) {}
+
+// Hidden until the first of the main window and the error box shows: a window first shown
+// normally may be shown as the launcher asked instead. Far off the desktop, as Windows puts
+// minimised windows: Wine gives a window of no size a pixel and a frame on the X screen.
+void Win32Application::createWindow() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     registerApplicationClass(instance, windowProc);
-    // Hidden until the first of the main window and the error box shows: a window first shown
-    // normally may be shown as the launcher asked instead. Far off the desktop, as Windows puts
-    // minimised windows: Wine gives a window of no size a pixel and a frame on the X screen.
-    hwnd_ = CreateWindowExA(0, kClassName, application_.title().c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            kFarOff, kFarOff, 0, 0, nullptr, nullptr, instance, nullptr);
-    if (!hwnd_) return;
+    hwnd_ = orLastError(
+        CreateWindowExA(0, kClassName, application_.title().c_str(),
+                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                        kFarOff, kFarOff, 0, 0, nullptr, nullptr, instance, nullptr));
     attachWindowObject(hwnd_, this);
 }
 

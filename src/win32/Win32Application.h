@@ -13,15 +13,14 @@
 
 class Win32Application {
 public:
-    // Registers the application window's class once per process.
-    static void registerClass(HINSTANCE instance);
-
     Win32Application();
     ~Win32Application();
     Win32Application(const Win32Application&) = delete;
     Win32Application& operator=(const Win32Application&) = delete;
 
     Application& application() { return application_; }
+    // Creates the application window; throws the system's text when it cannot.
+    void createWindow();
     // The owner of the main window.
     HWND handle() const { return hwnd_; }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Panel.h"
+#include "SystemError.h"
 #include "WindowObject.h"
 #include "platform/Platform.h"
 
@@ -20,13 +21,19 @@ constexpr int kClassicCheckBoxSize = 13;
 int checkBoxSize() {
     static const int size = [] {
         HBITMAP boxes = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(OBM_CHECKBOXES));
+        if (!boxes) return kClassicCheckBoxSize;
         BITMAP picture{};
-        if (!boxes || !GetObjectA(boxes, sizeof picture, &picture)) return kClassicCheckBoxSize;
+        const bool measured = GetObjectA(boxes, sizeof picture, &picture) != 0;
         DeleteObject(boxes);
-        return static_cast<int>(picture.bmWidth / 4);
+        return measured ? static_cast<int>(picture.bmWidth / 4) : kClassicCheckBoxSize;
     }();
     return size;
 }
+
+bool isDown(int key) { return GetKeyState(key) < 0; }
+
+// Alt with a key comes as WM_SYSKEYDOWN and WM_SYSCHAR, Ctrl with the rest.
+bool isCommand() { return !TCheckListBox::takesKey(isDown(VK_CONTROL), isDown(VK_MENU)); }
 
 int textHeight(HWND hwnd, HFONT font) {
     HDC dc = GetDC(hwnd);
@@ -56,10 +63,9 @@ Win32CheckListBox::Win32CheckListBox(TCheckListBox& list, HWND parent, int id, H
     : list_(list), font_(font) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_OWNERDRAWFIXED |
                         LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-    hwnd_ = CreateWindowExA(0, "LISTBOX", "", style, 0, 0, 0, 0, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd_) return;
+    hwnd_ = orLastError(CreateWindowExA(0, "LISTBOX", "", style, 0, 0, 0, 0, parent,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        GetModuleHandleA(nullptr), nullptr));
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, textHeight(hwnd_, font_));
     attachWindowObject(hwnd_, this);
@@ -74,7 +80,7 @@ Win32CheckListBox::~Win32CheckListBox() {
     if (hwnd_) detach();
 }
 
-int Win32CheckListBox::checkStripWidth() { return checkBoxSize() + 2; }
+int Win32CheckListBox::checkStripWidth() { return TCheckListBox::checkStripWidth(checkBoxSize()); }
 
 void Win32CheckListBox::detach() {
     SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
@@ -112,6 +118,9 @@ LRESULT Win32CheckListBox::dispatch(UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_CHAR:
             onChar(static_cast<unsigned char>(wParam));
             return 0;
+        case WM_KILLFOCUS:
+            pendingLeadByte_.clear();
+            return callOriginal(message, wParam, lParam);
         case kReflectedDrawItem:
             drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
@@ -140,7 +149,7 @@ void Win32CheckListBox::onPress(LPARAM lParam, bool doubleClick) {
 }
 
 void Win32CheckListBox::onKeyDown(WPARAM key, LPARAM lParam) {
-    if (key == VK_BACK) {
+    if (key == VK_BACK && !isCommand()) {
         list_.pressBackspace(clock_.now());
         return;
     }
@@ -148,10 +157,14 @@ void Win32CheckListBox::onKeyDown(WPARAM key, LPARAM lParam) {
     noteSelection();
 }
 
-// A double-byte character comes as two WM_CHARs, its lead byte and then its trail byte.
+// A double-byte character comes as two WM_CHARs, its lead byte and then its trail byte. Wine
+// sends a Backspace between the two when the character comes through the X input method, so
+// Backspace leaves a waiting lead byte alone.
 void Win32CheckListBox::onChar(unsigned char byte) {
     const std::int64_t now = clock_.now();
-    if (!pendingLeadByte_.empty()) {
+    if (isCommand()) {
+        pendingLeadByte_.clear();
+    } else if (!pendingLeadByte_.empty()) {
         const std::string character = pendingLeadByte_ + static_cast<char>(byte);
         pendingLeadByte_.clear();
         list_.typeText(character, now);
@@ -186,13 +199,13 @@ bool Win32CheckListBox::onCheckStrip(int row, POINT at) const {
     if (row < 0 ||
         SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) == LB_ERR)
         return false;
-    return at.x - item.left < checkStripWidth();
+    return TCheckListBox::onCheckStrip(at.x - item.left, checkBoxSize());
 }
 
 void Win32CheckListBox::drawItem(const DRAWITEMSTRUCT& item) const {
     const auto row = static_cast<int>(item.itemID);
     if (row < 0 || row >= list_.count()) {
-        if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+        drawEmptyFocus(item);
         return;
     }
     RECT strip = item.rcItem;
@@ -202,6 +215,13 @@ void Win32CheckListBox::drawItem(const DRAWITEMSTRUCT& item) const {
     FillRect(item.hDC, &strip, GetSysColorBrush(COLOR_WINDOW));
     drawCheckBox(item.hDC, strip, list_.checked(row));
     drawText(item.hDC, text, row, item.itemState);
+}
+
+// An empty list shows only where the focus is. Drawn from the state rather than toggled, so that
+// the rectangle goes on focus loss whatever was drawn before.
+void Win32CheckListBox::drawEmptyFocus(const DRAWITEMSTRUCT& item) const {
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 void Win32CheckListBox::drawCheckBox(HDC dc, const RECT& strip, bool checked) const {

@@ -45,6 +45,7 @@ private:
     void onChar(unsigned char byte);
     void noteSelection();
     void drawItem(const DRAWITEMSTRUCT& item) const;
+    void drawEmptyFocus(const DRAWITEMSTRUCT& item) const;
     void drawCheckBox(HDC dc, const RECT& strip, bool checked) const;
     void drawText(HDC dc, RECT text, int row, UINT state) const;
     int rowAt(POINT at) const;
@@ -60,6 +61,7 @@ private:
     HWND hwnd_ = nullptr;
     WNDPROC original_ = nullptr;
     MessageClock clock_;
-    // The lead byte of a double-byte character whose trail byte is still to come.
+    // The lead byte of a double-byte character whose trail byte is still to come; dropped when
+    // the focus goes.
     std::string pendingLeadByte_;
 };

@@ -2,45 +2,47 @@
 
 #include <windowsx.h>
 
+#include <utility>
+
 #include "Panel.h"
 #include "SpeedButton.h"
+#include "SystemError.h"
 #include "Text.h"
 #include "WindowObject.h"
 #include "confirm/Placement.h"
+#include "confirm/WindowLayout.h"
 
 namespace {
 
 constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr int kBarHeight = 41;
 
 enum ControlId {
     kPanel1 = 1,
     kPanel2,
     kPanel3,
-    kSpeedButton1,
-    kSpeedButton2,
-    kSpeedButton3,
-    kSpeedButton4,
     kCheckListBox1,
+    kSpeedButton0,
 };
 
+int buttonId(const ButtonFacts& facts) { return kSpeedButton0 + facts.number; }
+
 // The face names as Unicode: Windows finds the font whatever the system's code page.
-HFONT makeFont(const wchar_t* face, int pixelHeight, BYTE charset) {
+HFONT makeFont(const FontFacts& facts) {
     LOGFONTW font{};
-    font.lfHeight = -pixelHeight;
+    font.lfHeight = -facts.pixelHeight;
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = charset;
+    font.lfCharSet = facts.big5 ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    MultiByteToWideChar(CP_UTF8, 0, facts.face, -1, font.lfFaceName, LF_FACESIZE);
     return CreateFontIndirectW(&font);
 }
 
 Extent outerSize() {
-    RECT bounds{0, 0, kWindowClientSize.width, kWindowClientSize.height};
+    RECT bounds{0, 0, kWindow.clientSize.width, kWindow.clientSize.height};
     AdjustWindowRectEx(&bounds, kWindowStyle, FALSE, 0);
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
@@ -48,8 +50,7 @@ Extent outerSize() {
 }  // namespace
 
 Win32FormSalSendCheck::Fonts::Fonts()
-    : window(makeFont(L"MS Sans Serif", 11, DEFAULT_CHARSET)),
-      list(makeFont(L"細明體", 15, CHINESEBIG5_CHARSET)) {}
+    : window(makeFont(kWindow.windowFont)), list(makeFont(kWindow.listFont)) {}
 
 Win32FormSalSendCheck::Fonts::~Fonts() {
     DeleteObject(window);
@@ -65,15 +66,28 @@ void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    RegisterClassA(&windowClass);
+    registerWindowClass(windowClass);
     panel::registerClass(instance);
     ProgressWindow::registerClass(instance);
     SpeedButton::registerClass(instance);
 }
 
 Win32FormSalSendCheck::Win32FormSalSendCheck(HWND owner) : form_(*this) {
-    createWindow(owner);
+    try {
+        createWindow(owner);
+    } catch (...) {
+        destroyUnfinishedWindow();
+        throw;
+    }
     form_.create();
+}
+
+// Detached first: its end then posts no quit, which would close the error box that follows.
+void Win32FormSalSendCheck::destroyUnfinishedWindow() noexcept {
+    CheckListBox1.reset();
+    if (!hwnd_) return;
+    attachWindowObject<Win32FormSalSendCheck>(hwnd_, nullptr);
+    DestroyWindow(std::exchange(hwnd_, nullptr));
 }
 
 Win32FormSalSendCheck::~Win32FormSalSendCheck() {
@@ -86,10 +100,9 @@ void Win32FormSalSendCheck::createWindow(HWND owner) {
     const Extent outer = outerSize();
     const Offset place = centredOffset(
         {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}, outer);
-    hwnd_ = CreateWindowExA(0, kClassName, ansiCaption("銷貨單據回傳確認").c_str(), kWindowStyle,
-                            place.x, place.y, outer.width, outer.height, owner, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd_) return;
+    hwnd_ = orLastError(CreateWindowExA(0, kClassName, ansiCaption(kWindow.title).c_str(),
+                                        kWindowStyle, place.x, place.y, outer.width, outer.height,
+                                        owner, nullptr, GetModuleHandleA(nullptr), nullptr));
     attachWindowObject(hwnd_, this);
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.window), FALSE);
     createControls();
@@ -100,15 +113,14 @@ void Win32FormSalSendCheck::createWindow(HWND owner) {
 
 void Win32FormSalSendCheck::createControls() {
     Panel1 = panel::create(hwnd_, kPanel1);
-    SpeedButton1 = SpeedButton::create(Panel1, kSpeedButton1, ansiCaption("全選"),
-                                       {8, 5, 8 + 56, 5 + 30}, fonts_.window);
-    SpeedButton2 = SpeedButton::create(Panel1, kSpeedButton2, ansiCaption("全不選"),
-                                       {64, 5, 64 + 56, 5 + 30}, fonts_.window);
     Panel2 = panel::create(hwnd_, kPanel2);
-    SpeedButton4 = SpeedButton::create(Panel2, kSpeedButton4, ansiCaption("放棄確認"),
-                                       {72, 4, 72 + 89, 4 + 33}, fonts_.window);
-    SpeedButton3 = SpeedButton::create(Panel2, kSpeedButton3, ansiCaption("確認後離開"),
-                                       {176, 4, 176 + 89, 4 + 33}, fonts_.window);
+    HWND* const members[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    for (const ButtonFacts& facts : kWindow.buttons) {
+        const ControlRect& r = facts.rect;
+        *members[facts.number - 1] = SpeedButton::create(
+            facts.bar == Bar::Top ? Panel1 : Panel2, buttonId(facts), ansiCaption(facts.caption),
+            {r.left, r.top, r.left + r.width, r.top + r.height}, fonts_.window);
+    }
     Panel3 = panel::create(hwnd_, kPanel3);
     CheckListBox1 = std::make_unique<Win32CheckListBox>(form_.CheckListBox1, Panel3, kCheckListBox1,
                                                         fonts_.list);
@@ -180,10 +192,11 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
 
 // The bars keep their height and the list takes all the space between them.
 void Win32FormSalSendCheck::onSize(int width, int height) {
-    const int middle = std::max(0, height - 2 * kBarHeight);
-    MoveWindow(Panel1, 0, 0, width, kBarHeight, TRUE);
-    MoveWindow(Panel2, 0, height - kBarHeight, width, kBarHeight, TRUE);
-    MoveWindow(Panel3, 0, kBarHeight, width, middle, TRUE);
+    const int bar = kWindow.barHeight;
+    const int middle = std::max(0, height - 2 * bar);
+    MoveWindow(Panel1, 0, 0, width, bar, TRUE);
+    MoveWindow(Panel2, 0, height - bar, width, bar, TRUE);
+    MoveWindow(Panel3, 0, bar, width, middle, TRUE);
     if (!CheckListBox1) return;
     const RECT inside = panel::inside(Panel3);
     MoveWindow(CheckListBox1->handle(), inside.left, inside.top,
@@ -192,21 +205,8 @@ void Win32FormSalSendCheck::onSize(int width, int height) {
 }
 
 void Win32FormSalSendCheck::onCommand(int id) {
-    switch (id) {
-        case kSpeedButton1:
-            form_.SpeedButton1Click();
-            break;
-        case kSpeedButton2:
-            form_.SpeedButton2Click();
-            break;
-        case kSpeedButton3:
-            form_.SpeedButton3Click();
-            break;
-        case kSpeedButton4:
-            form_.SpeedButton4Click();
-            break;
-        default:
-            break;
+    for (const ButtonFacts& facts : kWindow.buttons) {
+        if (buttonId(facts) == id) return (form_.*facts.handler)();
     }
 }
 

@@ -14,12 +14,12 @@
 
 class Win32FormSalSendCheck : private FormView {
 public:
-    // Registers the window classes once per process.
+    // Registers the window classes once per process; throws the system's text when it cannot.
     static void registerClasses(HINSTANCE instance);
 
     // Builds the window, owned by owner and in the middle of the whole desktop, with every
     // control, then runs its creation (FormCreate); an error that leaves it is shown before the
-    // window opens.
+    // window opens. Throws the system's text when a window cannot be created, and leaves none.
     explicit Win32FormSalSendCheck(HWND owner);
     ~Win32FormSalSendCheck() override;
     Win32FormSalSendCheck(const Win32FormSalSendCheck&) = delete;
@@ -48,6 +48,7 @@ private:
     void hideProgress() noexcept override;
     bool onSetCursor();
     void createWindow(HWND owner);
+    void destroyUnfinishedWindow() noexcept;
     void createControls();
     void onSize(int width, int height);
     void onCommand(int id);

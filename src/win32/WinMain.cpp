@@ -1,13 +1,23 @@
 #include <windows.h>
 
+#include <memory>
+
 #include "Win32Application.h"
 #include "Win32FormSalSendCheck.h"
 
 // No command-line argument is read; the show command is the one the program was started with.
+// Without its windows the program would run on unseen: it shows why and ends.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     Win32Application app;
-    Win32FormSalSendCheck::registerClasses(instance);
-    Win32FormSalSendCheck form(app.handle());
-    app.showMainWindow(form.handle(), showCommand);
+    std::unique_ptr<Win32FormSalSendCheck> form;
+    try {
+        app.createWindow();
+        Win32FormSalSendCheck::registerClasses(instance);
+        form = std::make_unique<Win32FormSalSendCheck>(app.handle());
+    } catch (const std::exception&) {
+        app.application().handleException(std::current_exception());
+        return 1;
+    }
+    app.showMainWindow(form->handle(), showCommand);
     return app.run();
 }

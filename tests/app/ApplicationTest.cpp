@@ -34,15 +34,15 @@ TEST_F(ApplicationTest, IsTheInstanceWhileItLives) {
     EXPECT_EQ(Application::instance(), nullptr);
 }
 
-TEST_F(ApplicationTest, IsTitledAfterThisProgram) { EXPECT_EQ(application.title(), "app_tests"); }
+TEST_F(ApplicationTest, IsTitledAfterThisProgram) { EXPECT_EQ(application.title(), "App_tests"); }
 
 TEST_F(ApplicationTest, AFailingHandlerShowsItsMessageByTheBoxRuleAndTheNextHandlerRuns) {
     int ran = 0;
     Application::runHandler([] { throw std::runtime_error("Item 13 may not be changed"); });
     Application::runHandler([&ran] { ++ran; });
     Application::runHandler([] { throw std::runtime_error("a\r\nb)"); });
-    EXPECT_EQ(boxes, (std::vector<Box>{{"app_tests", "Item 13 may not be changed."},
-                                       {"app_tests", "a\r\nb)"}}));
+    EXPECT_EQ(boxes, (std::vector<Box>{{"App_tests", "Item 13 may not be changed."},
+                                       {"App_tests", "a\r\nb)"}}));
     EXPECT_EQ(ran, 1);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ApplicationTest, CancelledShowsNothing) {
 
 TEST_F(ApplicationTest, AnExceptionOfNoStandardTypeShowsAFixedText) {
     Application::runHandler([] { throw 42; });
-    EXPECT_EQ(boxes, (std::vector<Box>{{"app_tests", "Unknown error."}}));
+    EXPECT_EQ(boxes, (std::vector<Box>{{"App_tests", "Unknown error."}}));
 }
 
 TEST(ApplicationAbsent, AFailingHandlerGoesOnToTheCaller) {

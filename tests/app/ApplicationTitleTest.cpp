@@ -16,7 +16,7 @@ void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.testName; }
 
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
-// The file name before its first full stop, lower-cased after the first character.
+// The file name before its first full stop, its first character upper-cased, the rest lower-cased.
 TEST_P(ApplicationTitle, FromFileName) {
     EXPECT_EQ(applicationTitle(GetParam().name), GetParam().title);
 }
@@ -26,14 +26,15 @@ TEST_P(ApplicationTitle, FromFileName) {
 INSTANTIATE_TEST_SUITE_P(
     Names, ApplicationTitle,
     testing::Values(TitleCase{"WindowsExe", "BillTool.exe", "Billtool"},
-                    TitleCase{"FirstFullStopCuts", "check.old.exe", "check"},
+                    TitleCase{"FirstFullStopCuts", "check.old.exe", "Check"},
                     TitleCase{"FirstCharacterKept", "Check.old.exe", "Check"},
-                    TitleCase{"NoExtension", "salsendcheck", "salsendcheck"},
+                    TitleCase{"NoExtension", "salsendcheck", "Salsendcheck"},
                     TitleCase{"AllCapitals", "SALSENDCHECK", "Salsendcheck"},
                     TitleCase{"ChineseName", "\xBD\x54\xBB\x7BTool.bin", "\xBD\x54\xBB\x7Btool"},
                     TitleCase{"TrailByteBackslash", "\xB3\x5CTOOL.exe", "\xB3\x5Ctool"},
-                    TitleCase{"TrailByteLetterKept", "X\xA4\x41Y.exe", "X\xA4\x41y"},
+                    TitleCase{"TrailByteLetterKept", "x\xA4\x41Y.exe", "X\xA4\x41y"},
                     TitleCase{"DoubleByteFirstCharacter", "\xA4\x41\xA4\x41Z", "\xA4\x41\xA4\x41z"},
+                    TitleCase{"DigitFirst", "9LIVES.exe", "9lives"},
                     TitleCase{"StartsWithFullStop", ".hidden", ""}, TitleCase{"Empty", "", ""}),
     [](const auto& info) { return std::string(info.param.testName); });
 

@@ -44,15 +44,6 @@ TEST_F(FormTest, CreationFailureIsShownOnceAndLeavesAnEmptyList) {
     EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "idle", "error box"}));
 }
 
-TEST_F(FormTest, TheInstancePointerIsTheLatestWindowAndGoesWithIt) {
-    EXPECT_EQ(FormSalSendCheck, &form);
-    {
-        TFormSalSendCheck other{view};
-        EXPECT_EQ(FormSalSendCheck, &other);
-    }
-    EXPECT_EQ(FormSalSendCheck, nullptr);
-}
-
 TEST_F(FormTest, SelectAllAndNoneTickEveryItem) {
     form.CheckListBox1.addItems({"S1", "S2", "S3"});
     form.CheckListBox1.setChecked(1, true);

@@ -15,7 +15,7 @@ struct OffsetCase {
 class CentredOffsetTest : public testing::TestWithParam<OffsetCase> {};
 
 TEST_P(CentredOffsetTest, HalvesTowardsZeroAndNeverGoesNegative) {
-    const Offset offset = centredOffset(GetParam().desktop, kWindowOuterSize);
+    const Offset offset = centredOffset(GetParam().desktop, {345, 396});
     EXPECT_EQ(offset.x, GetParam().offset.x);
     EXPECT_EQ(offset.y, GetParam().offset.y);
 }

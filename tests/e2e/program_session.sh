@@ -2,9 +2,20 @@
 # sourced by the end-to-end runs after x11_session.sh. The caller sets BIN_DIR, calls
 # begin_session once, and ends with finish_with_exit_code.
 
-WINDOW_TITLE="銷貨單據回傳確認"
-APPLICATION_TITLE="salsendcheck"
-BAR_HEIGHT=41
+APPLICATION_TITLE="Salsendcheck"
+# The window's title, sizes and buttons, as the build writes them from the program's own table:
+# the file SALSENDCHECK_WINDOW_LAYOUT names, else that of the build in SALSENDCHECK_BUILD_DIR
+# (build/ by default).
+WINDOW_LAYOUT=${SALSENDCHECK_WINDOW_LAYOUT:-${SALSENDCHECK_BUILD_DIR:-build}/window_layout.sh}
+case $WINDOW_LAYOUT in
+    /*) ;;
+    *) WINDOW_LAYOUT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/$WINDOW_LAYOUT ;;
+esac
+if [ ! -f "$WINDOW_LAYOUT" ]; then
+    echo "no $WINDOW_LAYOUT: build the program first" >&2
+    exit 1
+fi
+source "$WINDOW_LAYOUT"
 
 fail() {
     echo "FAILED: $*" >&2
@@ -84,9 +95,10 @@ click_button() {
     click_in_window "$MAIN_WINDOW" "$x" "$y" || fail "could not click at $x,$y"
 }
 
-press_select_all() { click_button 8 5 56 30 top; }
-press_give_up() { click_button 72 4 89 33 bottom; }
-press_confirm() { click_button 176 4 89 33 bottom; }
+# shellcheck disable=SC2086 # a button's place is its four numbers and its bar
+press_select_all() { click_button $SPEEDBUTTON1; }
+press_give_up() { click_button $SPEEDBUTTON4; }
+press_confirm() { click_button $SPEEDBUTTON3; }
 
 window_is_painted() {
     [ "$(region_colour_count "$MAIN_WINDOW" 0 0 "$(window_size "$MAIN_WINDOW" Width)" \

@@ -10,7 +10,9 @@ namespace {
 
 bool isAnsiSeparator(char byte) { return byte == '\\' || byte == ':'; }
 bool isUpper(char byte) { return byte >= 'A' && byte <= 'Z'; }
+bool isLower(char byte) { return byte >= 'a' && byte <= 'z'; }
 char lower(char byte) { return isUpper(byte) ? static_cast<char>(byte - 'A' + 'a') : byte; }
+char upper(char byte) { return isLower(byte) ? static_cast<char>(byte - 'a' + 'A') : byte; }
 
 // Calls check(offset, length) for every character of text.
 template <typename Check>
@@ -40,13 +42,17 @@ void checkDirectory(std::string_view path, std::string_view directory) {
     FUZZ_CHECK(path.substr(directory.size()).find('/') == std::string_view::npos);
 }
 
-// The title is the name up to its first full stop, lower-cased after its first character.
+// The title is the name up to its first full stop, its first character upper-cased and the rest
+// lower-cased; double-byte characters as they are.
 void checkTitle(std::string_view name, std::string_view title) {
     FUZZ_CHECK(title.size() <= name.size());
     FUZZ_CHECK(title.size() == name.size() || name[title.size()] == '.');
     forEachCharacter(title, [&](std::size_t offset, std::size_t length) {
-        if (length == 2 || offset == 0) {
+        if (length == 2) {
             FUZZ_CHECK(title.substr(offset, length) == name.substr(offset, length));
+        } else if (offset == 0) {
+            FUZZ_CHECK(title[0] != '.' && !isLower(title[0]));
+            FUZZ_CHECK(title[0] == upper(name[0]));
         } else {
             FUZZ_CHECK(title[offset] != '.' && !isUpper(title[offset]));
             FUZZ_CHECK(title[offset] == lower(name[offset]));

@@ -7,8 +7,8 @@
 namespace {
 
 TEST(QtApplication, IsNamedAfterTheTitleOfThisProgram) {
-    EXPECT_EQ(QCoreApplication::applicationName(), "qt_tests");
-    EXPECT_EQ(Application::instance()->title(), "qt_tests");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Qt_tests");
+    EXPECT_EQ(Application::instance()->title(), "Qt_tests");
 }
 
 }  // namespace

@@ -110,6 +110,45 @@ TEST_F(CheckListBoxTest, SpaceRightAfterFillingOnlySelectsAnIdBeginningWithABlan
     EXPECT_EQ(items.itemIndex(), 1);
 }
 
+struct CommandKeyCase {
+    const char* name;
+    Qt::Key key;
+    const char* text;
+    Qt::KeyboardModifiers modifiers;
+};
+
+class CommandKeyTest : public CheckListBoxTest,
+                       public testing::WithParamInterface<CommandKeyCase> {};
+
+// With the second item selected and the search text "S": none of these ticks, searches or
+// takes a character back.
+TEST_P(CommandKeyTest, KeysWithCtrlOrAltAreNoInput) {
+    items.addItems({"S1", "S2", "T1"});
+    focusList();
+    clickAt(1, textX());
+    type("S");
+    ASSERT_EQ(items.itemIndex(), 0);
+    clickAt(1, textX());
+
+    const CommandKeyCase& c = GetParam();
+    QTest::sendKeyEvent(QTest::Click, &list, c.key, QString::fromLatin1(c.text), c.modifiers);
+
+    EXPECT_EQ(states(), std::vector<bool>(3, false));
+    EXPECT_EQ(items.itemIndex(), 1);
+    type("1");  // the search text is still "S": "S1" selects the first item
+    EXPECT_EQ(items.itemIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckList, CommandKeyTest,
+    testing::Values(CommandKeyCase{"CtrlSpace", Qt::Key_Space, " ", Qt::ControlModifier},
+                    CommandKeyCase{"AltSpace", Qt::Key_Space, " ", Qt::AltModifier},
+                    CommandKeyCase{"CtrlBackspace", Qt::Key_Backspace, "", Qt::ControlModifier},
+                    CommandKeyCase{"AltBackspace", Qt::Key_Backspace, "", Qt::AltModifier},
+                    CommandKeyCase{"CtrlT", Qt::Key_T, "t", Qt::ControlModifier},
+                    CommandKeyCase{"AltT", Qt::Key_T, "t", Qt::AltModifier}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CheckListBoxTest, ShowsIdsDecodedFromBig5WithTheirTicks) {
     items.addItems({"\xA4\xA4\xA4\xE5-7", "S2"});
     items.setChecked(1, true);

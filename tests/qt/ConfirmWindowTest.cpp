@@ -14,6 +14,7 @@
 
 #include "QtPrinters.h"
 #include "confirm/Placement.h"
+#include "confirm/WindowLayout.h"
 #include "qt/QtFormSalSendCheck.h"
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
@@ -53,53 +54,52 @@ protected:
     std::vector<QString> createErrors;
 };
 
-struct ButtonLayout {
-    const char* name;
-    QPushButton* QtFormSalSendCheck::*button;
-    QFrame* QtFormSalSendCheck::*panel;
-    QRect geometry;
-    const char* caption;
-};
+// The window's button SpeedButton<number> of a row of the window's table.
+QPushButton* buttonOf(const QtFormSalSendCheck& form, const ButtonFacts& facts) {
+    QPushButton* QtFormSalSendCheck::*const members[] = {
+        &QtFormSalSendCheck::SpeedButton1, &QtFormSalSendCheck::SpeedButton2,
+        &QtFormSalSendCheck::SpeedButton3, &QtFormSalSendCheck::SpeedButton4};
+    return form.*members[facts.number - 1];
+}
 
-const ButtonLayout kButtons[] = {
-    {"SpeedButton1", &QtFormSalSendCheck::SpeedButton1, &QtFormSalSendCheck::Panel1,
-     QRect(8, 5, 56, 30), "全選"},
-    {"SpeedButton2", &QtFormSalSendCheck::SpeedButton2, &QtFormSalSendCheck::Panel1,
-     QRect(64, 5, 56, 30), "全不選"},
-    {"SpeedButton4", &QtFormSalSendCheck::SpeedButton4, &QtFormSalSendCheck::Panel2,
-     QRect(72, 4, 89, 33), "放棄確認"},
-    {"SpeedButton3", &QtFormSalSendCheck::SpeedButton3, &QtFormSalSendCheck::Panel2,
-     QRect(176, 4, 89, 33), "確認後離開"},
-};
+std::string nameOf(const ButtonFacts& facts) {
+    return "SpeedButton" + std::to_string(facts.number);
+}
+
+QSize clientSize() { return {kWindow.clientSize.width, kWindow.clientSize.height}; }
 
 void expectLaidOutFor(const QtFormSalSendCheck& form, QSize client) {
     const int w = client.width();
     const int h = client.height();
+    const int bar = kWindow.barHeight;
+    const int border = kWindow.panelBorder;
     EXPECT_EQ(form.size(), client);
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, w, 41));
-    EXPECT_EQ(form.Panel3->geometry(), QRect(0, 41, w, h - 82));
-    EXPECT_EQ(form.Panel2->geometry(), QRect(0, h - 41, w, 41));
+    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, w, bar));
+    EXPECT_EQ(form.Panel3->geometry(), QRect(0, bar, w, h - 2 * bar));
+    EXPECT_EQ(form.Panel2->geometry(), QRect(0, h - bar, w, bar));
     EXPECT_EQ(form.CheckListBox1->parentWidget(), form.Panel3);
-    EXPECT_EQ(form.CheckListBox1->geometry(), QRect(1, 1, w - 2, h - 84));
-    for (const ButtonLayout& b : kButtons) {
-        SCOPED_TRACE(b.name);
-        EXPECT_EQ((form.*b.button)->parentWidget(), form.*b.panel);
-        EXPECT_EQ((form.*b.button)->geometry(), b.geometry);
+    EXPECT_EQ(form.CheckListBox1->geometry(),
+              QRect(border, border, w - 2 * border, h - 2 * bar - 2 * border));
+    for (const ButtonFacts& b : kWindow.buttons) {
+        SCOPED_TRACE(nameOf(b));
+        const QPushButton* button = buttonOf(form, b);
+        EXPECT_EQ(button->parentWidget(), b.bar == Bar::Top ? form.Panel1 : form.Panel2);
+        EXPECT_EQ(button->geometry(), QRect(b.rect.left, b.rect.top, b.rect.width, b.rect.height));
     }
 }
 
 TEST_F(ConfirmWindowTest, IsBuiltAsLaidOut) {
     showAndActivate();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("銷貨單據回傳確認"));
-    expectLaidOutFor(*form, QSize(337, 362));
-    for (const ButtonLayout& b : kButtons) {
-        SCOPED_TRACE(b.name);
-        EXPECT_EQ((form.get()->*b.button)->text(), QString::fromUtf8(b.caption));
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(kWindow.title));
+    expectLaidOutFor(*form, clientSize());
+    for (const ButtonFacts& b : kWindow.buttons) {
+        SCOPED_TRACE(nameOf(b));
+        EXPECT_EQ(buttonOf(*form, b)->text(), QString::fromUtf8(b.caption));
     }
     for (const QFrame* panel : {form->Panel1, form->Panel2, form->Panel3}) {
         EXPECT_EQ(panel->frameShape(), QFrame::Panel);
         EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
-        EXPECT_EQ(panel->lineWidth(), 1);
+        EXPECT_EQ(panel->lineWidth(), kWindow.panelBorder);
     }
 }
 
@@ -108,7 +108,7 @@ class ResizeTest : public ConfirmWindowTest, public testing::WithParamInterface<
 TEST_P(ResizeTest, BarsKeepTheirHeightAndButtonsTheirPlaces) {
     showAndActivate();
     form->resize(GetParam());
-    QTRY_COMPARE(form->Panel2->y(), GetParam().height() - 41);
+    QTRY_COMPARE(form->Panel2->y(), GetParam().height() - kWindow.barHeight);
     expectLaidOutFor(*form, GetParam());
 }
 
@@ -120,13 +120,13 @@ INSTANTIATE_TEST_SUITE_P(ConfirmWindow, ResizeTest,
                          });
 
 TEST_F(ConfirmWindowTest, UsesTheWindowFontAndAMingListFontThatShowsBig5) {
-    EXPECT_EQ(form->font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(form->font().pixelSize(), 11);
-    EXPECT_EQ(form->SpeedButton1->font().pixelSize(), 11);
+    EXPECT_EQ(form->font().family(), QString::fromUtf8(kWindow.windowFont.face));
+    EXPECT_EQ(form->font().pixelSize(), kWindow.windowFont.pixelHeight);
+    EXPECT_EQ(form->SpeedButton1->font().pixelSize(), kWindow.windowFont.pixelHeight);
 
     const QFont listFont = form->CheckListBox1->font();
-    EXPECT_EQ(listFont.family(), QStringLiteral("細明體"));
-    EXPECT_EQ(listFont.pixelSize(), 15);
+    EXPECT_EQ(listFont.family(), QString::fromUtf8(kWindow.listFont.face));
+    EXPECT_EQ(listFont.pixelSize(), kWindow.listFont.pixelHeight);
     const QString shown = QFontInfo(listFont).family();
     EXPECT_TRUE(shown == QStringLiteral("細明體") || shown == QStringLiteral("AR PL UMing TW"))
         << shown.toStdString();
@@ -154,9 +154,9 @@ TEST_F(ConfirmWindowTest, ListFilledBeforeShowingHasNothingSelectedOrCurrent) {
 TEST_F(ConfirmWindowTest, OnlyTheListTakesTheFocus) {
     showAndActivate();
     EXPECT_TRUE(form->CheckListBox1->hasFocus());
-    for (const ButtonLayout& b : kButtons) {
-        SCOPED_TRACE(b.name);
-        const QPushButton* button = form.get()->*b.button;
+    for (const ButtonFacts& b : kWindow.buttons) {
+        SCOPED_TRACE(nameOf(b));
+        const QPushButton* button = buttonOf(*form, b);
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_FALSE(button->isDefault());
         EXPECT_FALSE(button->autoDefault());
@@ -251,7 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConfirmWindowTest, FormCreateFailureReachesTheApplicationAndTheWindowStillOpens) {
     ASSERT_EQ(createErrors.size(), 1u);
     EXPECT_TRUE(createErrors.front().startsWith("Driver/Connection Registry File '"));
-    EXPECT_EQ(FormSalSendCheck, &form->form());
     EXPECT_EQ(list().count(), 0);
     EXPECT_FALSE(form->form().SQLConnection1.connected());
 
@@ -259,9 +258,13 @@ TEST_F(ConfirmWindowTest, FormCreateFailureReachesTheApplicationAndTheWindowStil
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(ConfirmWindowTest, TheInstancePointerGoesWithTheWindow) {
+// The list's control tells the form's list that it goes. Were the form destroyed first, that
+// would write into freed memory, which AddressSanitizer reports.
+TEST_F(ConfirmWindowTest, TheControlsGoBeforeTheFormTheyShow) {
+    list().addItems({"S1", "S2"});
+    list().setChecked(1, true);
+    showAndActivate();
     form.reset();
-    EXPECT_EQ(FormSalSendCheck, nullptr);
 }
 
 TEST_F(ConfirmWindowTest, FirstShowingCentresOnTheDesktopLaterShowingsKeepThePlace) {
@@ -269,7 +272,8 @@ TEST_F(ConfirmWindowTest, FirstShowingCentresOnTheDesktopLaterShowingsKeepThePla
     const QSize desktop = primary->virtualGeometry().size();
 
     form->showCentred();
-    const Offset offset = centredOffset({desktop.width(), desktop.height()}, kWindowOuterSize);
+    // As the window would stand with the frame Windows gives it.
+    const Offset offset = centredOffset({desktop.width(), desktop.height()}, {345, 396});
     EXPECT_EQ(form->pos(), primary->geometry().topLeft() + QPoint(offset.x, offset.y));
 
     form->move(10, 20);

@@ -29,7 +29,7 @@ TEST_F(ErrorBox, IsAModalStopBoxWithOneOkButtonTitledWithTheApplicationTitle) {
     app().handleException(std::make_exception_ptr(std::runtime_error("Unable to Load x.so")));
     ASSERT_EQ(watcher_.boxes().size(), 1u);
     const ShownBox& box = watcher_.boxes().front();
-    EXPECT_EQ(box.title, "qt_tests");
+    EXPECT_EQ(box.title, "Qt_tests");
     EXPECT_EQ(box.text, "Unable to Load x.so.");
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.modality, Qt::ApplicationModal);

@@ -108,8 +108,8 @@ TEST_F(ProbeFixture, ReadsAPathLongerThan255Characters) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, WindowsProbe,
     testing::Values(ProbeCase{"Ascii", "bills", "SalSendCheck.EXE", "Salsendcheck"},
-                    ProbeCase{"TwoFullStops", "bills", "check.old.exe", "check"},
-                    ProbeCase{"Big5Folder", "\xB3\x5C", "Probe.exe", "Probe"},
+                    ProbeCase{"TwoFullStops", "bills", "check.old.exe", "Check"},
+                    ProbeCase{"Big5Folder", "\xB3\x5C", "probe.exe", "Probe"},
                     ProbeCase{"Big5FolderAndName", "\xB3\x5C\xA5\x5C\xBB\x5C",
                               "\xB3\x5C"
                               "AB.exe",

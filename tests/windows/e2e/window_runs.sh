@@ -19,6 +19,7 @@
 #                       until it is restored.
 # Usage: window_runs.sh BIN_DIR FAKE_FBCLIENT_DLL WINDOW_PROBE_EXE SHOW_LAUNCHER_EXE WINEPREFIX
 #                       [SCENARIO...]
+# WINDOW_LAYOUT_SH names the program that writes the window's table as shell variables.
 set -euo pipefail
 BIN_DIR=$1
 FAKE_CLIENT=$2

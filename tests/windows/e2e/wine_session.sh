@@ -2,9 +2,7 @@
 # window_runs.sh after tests/e2e/x11_session.sh, under set -euo pipefail. The scenarios are the
 # run_* functions at the end.
 
-WINDOW_TITLE="銷貨單據回傳確認"
-APPLICATION_TITLE="salsendcheck"
-BAR_HEIGHT=41
+APPLICATION_TITLE="Salsendcheck"
 DBX_KEY='HKCU\Software\Borland\DBExpress'
 USER_ID="王小明"
 OPENBOX_PID=
@@ -38,6 +36,14 @@ begin_wine_session() {
     # program and then ends by itself.
     wineserver -p5 2>/dev/null || true
     wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+    load_window_layout
+}
+
+# The window's title, sizes and buttons, as the program's own table gives them.
+load_window_layout() {
+    wine_run "$WINDOW_LAYOUT_SH" "$(windows_path "$WORK/window_layout.sh")" ||
+        fail "no window layout from $WINDOW_LAYOUT_SH"
+    source "$WORK/window_layout.sh"
 }
 
 end_wine_session() {
@@ -117,7 +123,8 @@ $expected"
 
 expect_window() {
     MAIN_WINDOW=$(wait_for_window "$WINDOW_TITLE") || fail "no window"
-    [ "$(window_size "$MAIN_WINDOW" Width)x$(window_size "$MAIN_WINDOW" Height)" = 337x362 ] ||
+    [ "$(window_size "$MAIN_WINDOW" Width)x$(window_size "$MAIN_WINDOW" Height)" = \
+        "$WINDOW_CLIENT_SIZE" ] ||
         fail "client area $(window_size "$MAIN_WINDOW" Width)x$(window_size "$MAIN_WINDOW" Height)"
 }
 
@@ -164,8 +171,9 @@ click_button() {
     click_in_window "$MAIN_WINDOW" "$x" "$y" || fail "could not click at $x,$y"
 }
 
-press_select_all() { click_button 8 5 56 30 top; }
-press_confirm() { click_button 176 4 89 33 bottom; }
+# shellcheck disable=SC2086 # a button's place is its four numbers and its bar
+press_select_all() { click_button $SPEEDBUTTON1; }
+press_confirm() { click_button $SPEEDBUTTON3; }
 
 # Clicks the close box that openbox draws at the right of the title bar.
 press_close_box() {

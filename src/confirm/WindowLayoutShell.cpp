@@ -1,0 +1,35 @@
+// Writes the window's table as shell variables, for the scripts that drive the real window:
+//   WINDOW_TITLE         the window's caption (UTF-8)
+//   WINDOW_CLIENT_SIZE   WIDTHxHEIGHT of its client area
+//   BAR_HEIGHT           the height of the two bars
+//   SPEEDBUTTON<n>       "LEFT TOP WIDTH HEIGHT top|bottom": the button in its bar
+//   SPEEDBUTTON<n>_CAPTION
+// Usage: window_layout_sh [FILE]; without FILE to standard output.
+
+#include <cstdio>
+
+#include "confirm/WindowLayout.h"
+
+namespace {
+
+// The captions hold no single quote.
+void write(std::FILE* out) {
+    std::fprintf(out, "WINDOW_TITLE='%s'\n", kWindow.title);
+    std::fprintf(out, "WINDOW_CLIENT_SIZE=%dx%d\n", kWindow.clientSize.width,
+                 kWindow.clientSize.height);
+    std::fprintf(out, "BAR_HEIGHT=%d\n", kWindow.barHeight);
+    for (const ButtonFacts& b : kWindow.buttons) {
+        std::fprintf(out, "SPEEDBUTTON%d='%d %d %d %d %s'\n", b.number, b.rect.left, b.rect.top,
+                     b.rect.width, b.rect.height, b.bar == Bar::Top ? "top" : "bottom");
+        std::fprintf(out, "SPEEDBUTTON%d_CAPTION='%s'\n", b.number, b.caption);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::FILE* out = argc > 1 ? std::fopen(argv[1], "wb") : stdout;
+    if (!out) return 1;
+    write(out);
+    return (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 ? 0 : 1;
+}

@@ -1,0 +1,268 @@
+// The Win32 front end's own windows under Wine: what happens when they cannot be created, and
+// the check list's drawing and typing that no end-to-end run can reach.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "win32/Panel.h"
+#include "win32/SystemError.h"
+#include "win32/Win32CheckListBox.h"
+#include "win32/Win32FormSalSendCheck.h"
+
+namespace {
+
+constexpr const char* kFormClass = "TFormSalSendCheck";
+
+std::string systemText(DWORD code) {
+    SetLastError(code);
+    return lastErrorText();
+}
+
+struct ClassSearch {
+    const char* className;
+    bool found = false;
+};
+
+BOOL CALLBACK noteWindowOfClass(HWND hwnd, LPARAM context) {
+    auto* search = reinterpret_cast<ClassSearch*>(context);
+    char name[64] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    search->found = search->found || lstrcmpiA(name, search->className) == 0;
+    return TRUE;
+}
+
+// Of this thread alone: the end-to-end runs may show the program's own window meanwhile.
+bool threadHasWindowOfClass(const char* className) {
+    ClassSearch search{className};
+    EnumThreadWindows(GetCurrentThreadId(), noteWindowOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool quitPosted() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+// Windows sets ERROR_CANNOT_FIND_WND_CLASS for a class nobody registered, Wine
+// ERROR_CLASS_DOES_NOT_EXIST.
+bool isMissingClassText(const std::string& text) {
+    return text == systemText(ERROR_CANNOT_FIND_WND_CLASS) ||
+           text == systemText(ERROR_CLASS_DOES_NOT_EXIST);
+}
+
+// What the constructor threw, or "" when it built the window.
+std::string creationFailure() {
+    try {
+        Win32FormSalSendCheck form(nullptr);
+    } catch (const std::runtime_error& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+TEST(WindowCreation, SystemTextIsTheMessageWithoutItsLineBreak) {
+    const std::string text = systemText(ERROR_CANNOT_FIND_WND_CLASS);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+}
+
+// Each test runs in a process of its own, so the classes are as the test leaves them.
+TEST(WindowCreation, AMissingWindowClassIsThrownWithTheSystemsText) {
+    const std::string failure = creationFailure();
+    EXPECT_TRUE(isMissingClassText(failure)) << failure;
+    EXPECT_FALSE(quitPosted());
+}
+
+TEST(WindowCreation, RegisteringAClassTwiceIsThrownWithTheSystemsText) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    Win32FormSalSendCheck::registerClasses(instance);
+    try {
+        Win32FormSalSendCheck::registerClasses(instance);
+        FAIL() << "registered twice";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_EQ(std::string(failure.what()), systemText(ERROR_CLASS_ALREADY_EXISTS));
+    }
+}
+
+// A control that cannot be created takes the half-built window with it, and its end posts no
+// quit that would close the error box shown next.
+TEST(WindowCreation, AControlThatFailsLeavesNoWindowAndNoQuit) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    Win32FormSalSendCheck::registerClasses(instance);
+    ASSERT_TRUE(UnregisterClassA("TSpeedButton", instance));
+    const std::string failure = creationFailure();
+    EXPECT_TRUE(isMissingClassText(failure)) << failure;
+    EXPECT_FALSE(threadHasWindowOfClass(kFormClass));
+    EXPECT_FALSE(quitPosted());
+}
+
+// The check list in a panel of a plain top-level window.
+class CheckListFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        panel::registerClass(GetModuleHandleA(nullptr));
+        top_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(top_, nullptr);
+        panel_ = panel::create(top_, 1);
+        box_ = std::make_unique<Win32CheckListBox>(
+            list, panel_, 2, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    }
+
+    void TearDown() override {
+        box_.reset();
+        if (top_) DestroyWindow(top_);
+    }
+
+    LRESULT send(UINT message, WPARAM wParam, LPARAM lParam = 0) {
+        return SendMessageA(box_->handle(), message, wParam, lParam);
+    }
+
+    TCheckListBox list;
+    HWND top_ = nullptr;
+    HWND panel_ = nullptr;
+    std::unique_ptr<Win32CheckListBox> box_;
+};
+
+// "\xB3\x5C" is 許: a lead byte alone, then the focus goes, then B searches alone.
+TEST_F(CheckListFixture, APendingLeadByteIsDroppedWhenTheFocusGoes) {
+    list.addItems({"A1",
+                   "\xB3\x5C"
+                   "1",
+                   "B1"});
+    send(WM_CHAR, 0xB3);
+    send(WM_KILLFOCUS, 0);
+    send(WM_CHAR, 'B');
+    EXPECT_EQ(list.itemIndex(), 2);
+}
+
+TEST_F(CheckListFixture, ATrailByteCompletesThePendingCharacter) {
+    list.addItems({"A1",
+                   "\xB3\x5C"
+                   "1",
+                   "B1"});
+    send(WM_CHAR, 0xB3);
+    send(WM_CHAR, 0x5C);
+    EXPECT_EQ(list.itemIndex(), 1);
+}
+
+// Holds a key down in the thread's keyboard state, as GetKeyState reads it, while it lives.
+class KeyHeld {
+public:
+    explicit KeyHeld(BYTE key) : key_(key) { set(0x80); }
+    ~KeyHeld() { set(0); }
+
+private:
+    void set(BYTE state) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[key_] = state;
+        SetKeyboardState(keys);
+    }
+    BYTE key_;
+};
+
+struct CommandKeyCase {
+    const char* name;
+    BYTE modifier;
+    UINT message;
+    WPARAM wParam;
+};
+
+class CommandKey : public CheckListFixture, public testing::WithParamInterface<CommandKeyCase> {};
+
+// With the second item selected and the search text "S": none of these ticks, searches or
+// takes a character back.
+TEST_P(CommandKey, KeysWithCtrlOrAltAreNoInput) {
+    list.addItems({"S1", "S2", "T1"});
+    send(WM_CHAR, 'S');
+    ASSERT_EQ(list.itemIndex(), 0);
+    list.pressAt(1, false);
+    {
+        KeyHeld held(GetParam().modifier);
+        send(GetParam().message, GetParam().wParam);
+    }
+    EXPECT_FALSE(list.checked(0) || list.checked(1) || list.checked(2));
+    EXPECT_EQ(list.itemIndex(), 1);
+    send(WM_CHAR, '1');  // the search text is still "S": "S1" selects the first item
+    EXPECT_EQ(list.itemIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CheckList, CommandKey,
+    testing::Values(CommandKeyCase{"CtrlSpace", VK_CONTROL, WM_CHAR, ' '},
+                    CommandKeyCase{"AltSpace", VK_MENU, WM_CHAR, ' '},
+                    CommandKeyCase{"CtrlBackspace", VK_CONTROL, WM_KEYDOWN, VK_BACK},
+                    CommandKeyCase{"AltBackspace", VK_MENU, WM_KEYDOWN, VK_BACK},
+                    CommandKeyCase{"CtrlT", VK_CONTROL, WM_CHAR, 'T'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture in the window colour that the list draws on as its parent asks it to.
+class DrawnPicture {
+public:
+    DrawnPicture(int width, int height) : rect_{0, 0, width, height} {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        FillRect(dc_, &rect_, GetSysColorBrush(COLOR_WINDOW));
+    }
+    ~DrawnPicture() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+
+    // Asks the list to draw item itemID of an owner-drawn list for action in state.
+    void draw(HWND list, UINT itemID, UINT action, UINT state) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTBOX;
+        item.itemID = itemID;
+        item.itemAction = action;
+        item.itemState = state;
+        item.hwndItem = list;
+        item.hDC = dc_;
+        item.rcItem = rect_;
+        SendMessageA(list, kReflectedDrawItem, 0, reinterpret_cast<LPARAM>(&item));
+        GdiFlush();
+    }
+
+    // How many pixels differ from colour.
+    int pixelsOtherThan(COLORREF colour) const {
+        const auto* pixels = static_cast<const DWORD*>(bits_);
+        const DWORD wanted =
+            (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+        int other = 0;
+        for (int i = 0; i < rect_.right * rect_.bottom; ++i)
+            other += (pixels[i] & 0xFFFFFF) != wanted;
+        return other;
+    }
+
+private:
+    RECT rect_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    void* bits_ = nullptr;
+};
+
+// An empty owner-drawn list is asked for item -1 when its focus comes and again when it goes.
+TEST_F(CheckListFixture, TheFocusRectangleOfAnEmptyListGoesWithTheFocus) {
+    DrawnPicture picture(60, 16);
+    const auto none = static_cast<UINT>(-1);
+    picture.draw(box_->handle(), none, ODA_FOCUS, ODS_FOCUS);
+    EXPECT_GT(picture.pixelsOtherThan(GetSysColor(COLOR_WINDOW)), 0);
+    picture.draw(box_->handle(), none, ODA_FOCUS, 0);
+    EXPECT_EQ(picture.pixelsOtherThan(GetSysColor(COLOR_WINDOW)), 0);
+}
+
+}  // namespace
