@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "confirm/CheckListBox.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ public:
     Ranges appended;
     Ranges repainted;
     std::vector<int> shown;
-};
-
-struct Named {
-    template <typename Info>
-    std::string operator()(const Info& info) const {
-        return info.param.name;
-    }
 };
 
 class CheckListTest : public testing::Test {
@@ -157,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetAllCase{"NoneFromMixed", {false, true, false, false, true, true, false}, false, {{1, 1}, {4, 5}}},
         SetAllCase{"AllWhenAllTicked", {true, true}, true, {}},
         SetAllCase{"NoneWhenNoneTicked", {false}, false, {}}),
-    Named());
+    testsupport::RowName());
 
 TEST_F(CheckListTest, SelectAllOverAHundredThousandItemsRepaintsOneRun) {
     list.addItems(std::vector<std::string>(100'000, "S0000001"));
@@ -245,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"b"}, {" ", 100}, {"\b", 200}, {"2", 300}},
                  4,
                  tickedAt({3})}),
-    Named());
+    testsupport::RowName());
 
 TEST_F(CheckListTest, SpaceRightAfterFillingOnlySelectsAnIdBeginningWithABlank) {
     list.addItems({"S001", " S002"});

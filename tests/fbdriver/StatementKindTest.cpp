@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DriverFixture.h"
+#include "support/RowName.h"
 
 namespace fbtest {
 namespace {
@@ -115,7 +116,7 @@ TEST_P(StatementKindTest, RunsOnceWithTheCallsOfItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StatementKindTest, ::testing::ValuesIn(kKindCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace fbtest

@@ -8,6 +8,7 @@
 
 #include "QtPrinters.h"
 #include "qt/QtCheckListBox.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(CheckListBox, PressTest,
                                          PressCase{"StripLastPixel", true, -1, true},
                                          PressCase{"TextFirstPixel", true, 0, false},
                                          PressCase{"TextFarRight", true, 150, false}),
-                         RowName());
+                         testsupport::RowName());
 
 TEST_F(CheckListBoxTest, RightPressOnTheStripDoesNotToggle) {
     items.addItems({"S1"});
@@ -294,6 +295,6 @@ INSTANTIATE_TEST_SUITE_P(
         TypeAheadCase{"HalfASecondStartsAfresh", {{"a"}, {"b", 500}}, 3},
         TypeAheadCase{"BackspaceRemovesAWholeDoubleByteCharacter", {{"中"}, {"國"}, {"\b"}}, 7},
         TypeAheadCase{"BackspaceToEmptySelectsTheFirstItem", {{"b"}, {"\b"}}, 0}),
-    RowName());
+    testsupport::RowName());
 
 }  // namespace
