@@ -6,6 +6,7 @@
 
 #include "confirm/CheckListBox.h"
 #include "support/RowName.h"
+#include "support/TypeAheadItems.h"
 
 namespace {
 
@@ -172,23 +173,11 @@ struct KeysCase {
     const char* name;
     std::vector<Key> keys;
     int selected;
-    std::vector<bool> ticks = std::vector<bool>(9, false);
-};
-
-const std::vector<std::string> kItems = {
-    "A100",                // 0
-    "ab200",               // 1
-    "AB300",               // 2
-    "b1",                  // 3
-    "B22",                 // 4
-    "\xA4\x61-1",          // 5: 兀, trail byte 'a'
-    "\xA4\x41-2",          // 6: 乙, trail byte 'A'
-    "\xA4\xA4\xA4\xE5-3",  // 7: 中文
-    "\xA4\xA4\xB0\xEA-4",  // 8: 中國
+    std::vector<bool> ticks = std::vector<bool>(testsupport::kTypeAheadItems.size(), false);
 };
 
 std::vector<bool> tickedAt(std::initializer_list<int> rows) {
-    std::vector<bool> ticks(kItems.size(), false);
+    std::vector<bool> ticks(testsupport::kTypeAheadItems.size(), false);
     for (int row : rows) ticks[row] = true;
     return ticks;
 }
@@ -196,7 +185,7 @@ std::vector<bool> tickedAt(std::initializer_list<int> rows) {
 class KeysTest : public CheckListTest, public testing::WithParamInterface<KeysCase> {};
 
 TEST_P(KeysTest, SelectTheFirstItemBeginningWithTheTypedTextAndTickWithSpace) {
-    list.addItems(kItems);
+    list.addItems(testsupport::kTypeAheadItems);
     for (const Key& key : GetParam().keys) {
         if (key.text == "\b") {
             list.pressBackspace(key.at);
