@@ -8,8 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 png=$(realpath -m "$1")
 bills=${2:-5000}
 build=${SALSENDCHECK_BUILD_DIR:-$here/../build}
-source "$here/../tests/e2e/x11_session.sh"
-source "$here/../tests/e2e/program_session.sh"
+source "$here/lib/x11_session.sh"
+source "$here/lib/program_session.sh"
 
 # More bills of the demo user, in Big5 as the demo stores its text (isql-fb reads it from a file).
 add_bills() {
