@@ -23,7 +23,7 @@ cmake --build "$build" -j "$(nproc)" --target bench_run
 work=$(mktemp -d /tmp/salsendcheck-bench-XXXXXX)
 as_root chgrp firebird "$work"
 chmod 770 "$work"
-source tests/e2e/x11_session.sh
+source tools/lib/x11_session.sh
 cleanup() {
     stop_xvfb
     rm -rf "$work"

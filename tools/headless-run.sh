@@ -6,8 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 PROGRAM_DIR=$(cd "$1" && pwd)
 png=$2
-source "$here/../tests/e2e/x11_session.sh"
-source "$here/../tests/e2e/program_session.sh"
+source "$here/lib/x11_session.sh"
+source "$here/lib/program_session.sh"
 
 list_shows_bills() { ! list_is_blank; }
 

@@ -10,12 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BIN_DIR=$(realpath "${1:-build/bin}")
 SUPPRESSIONS=$PWD/tools/valgrind.supp
-E2E=$PWD/tests/e2e
 # Everything runs some ten times slower under memcheck.
 E2E_TIMEOUT=${E2E_TIMEOUT:-180}
-source "$E2E/x11_session.sh"
-source "$E2E/program_session.sh"
-source "$E2E/firebird_session.sh"
+source tools/lib/x11_session.sh
+source tools/lib/program_session.sh
+source tools/lib/firebird_session.sh
 
 VALGRIND_ERRORS=99
 

@@ -42,7 +42,7 @@ export WINEPREFIX=$PWD/$build/wine
 wineserver -w
 # One X server too: the session's desktop shows its windows on the display of the program that
 # started it, so it is this one, where the window's end-to-end runs look for them.
-source tests/e2e/x11_session.sh
+source tools/lib/x11_session.sh
 x_work=$(mktemp -d)
 start_xvfb "$x_work"
 export SALSENDCHECK_WINE_DISPLAY=$DISPLAY

@@ -3,22 +3,23 @@
 #include <string>
 
 #include "app/Application.h"
+#include "support/RowName.h"
 
 namespace {
 
 struct TitleCase {
-    const char* testName;
-    std::string name;
+    const char* name;
+    std::string fileName;
     std::string title;
 };
 
-void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.testName; }
+void PrintTo(const TitleCase& row, std::ostream* out) { *out << row.name; }
 
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
 // The file name before its first full stop, its first character upper-cased, the rest lower-cased.
 TEST_P(ApplicationTitle, FromFileName) {
-    EXPECT_EQ(applicationTitle(GetParam().name), GetParam().title);
+    EXPECT_EQ(applicationTitle(GetParam().fileName), GetParam().title);
 }
 
 // File names in Big5: "\xB3\x5C" is "許" (trail byte '\'), "\xA4\x41" is "乙" (trail byte 'A'),
@@ -36,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{"DoubleByteFirstCharacter", "\xA4\x41\xA4\x41Z", "\xA4\x41\xA4\x41z"},
                     TitleCase{"DigitFirst", "9LIVES.exe", "9lives"},
                     TitleCase{"StartsWithFullStop", ".hidden", ""}, TitleCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.testName); });
+    testsupport::RowName());
 
 }  // namespace

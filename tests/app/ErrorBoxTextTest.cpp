@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Application.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -37,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxTextCase{"DoubleByteLowestTrail", "\xA4\x40", "\xA4\x40."},
                     BoxTextCase{"DoubleByteTrailBackslash", "\xB3\x5C", "\xB3\x5C."},
                     BoxTextCase{"ByteAboveAscii", "a\xFF", "a\xFF."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 }  // namespace

@@ -1,35 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "RecordingView.h"
 #include "confirm/CheckListBox.h"
+#include "support/RowName.h"
+#include "support/TypeAheadItems.h"
 
 namespace {
 
-using Ranges = std::vector<std::pair<int, int>>;
-
-// Notes what the list asks of its control.
-class RecordingView : public CheckListView {
-public:
-    void itemsCleared() override { ++clears; }
-    void itemsAppended(int first, int last) override { appended.emplace_back(first, last); }
-    void checksChanged(int first, int last) override { repainted.emplace_back(first, last); }
-    void showSelected(int row) override { shown.push_back(row); }
-
-    int clears = 0;
-    Ranges appended;
-    Ranges repainted;
-    std::vector<int> shown;
-};
-
-struct Named {
-    template <typename Info>
-    std::string operator()(const Info& info) const {
-        return info.param.name;
-    }
-};
+using Log = RecordingView::Log;
 
 class CheckListTest : public testing::Test {
 protected:
@@ -57,8 +38,8 @@ TEST_F(CheckListTest, AddsItemsUntickedAndLeavesNothingSelected) {
     EXPECT_EQ(list.item(2), "S003");
     EXPECT_EQ(states(), std::vector<bool>(3, false));
     EXPECT_EQ(list.itemIndex(), -1);
-    EXPECT_EQ(view.appended, (Ranges{{0, 1}, {2, 2}}));
-    EXPECT_EQ(view.shown, (std::vector<int>{-1, 1, -1}));
+    EXPECT_EQ(view.log,
+              (Log{"appended 0-1", "selected -1", "selected 1", "appended 2-2", "selected -1"}));
 
     list.pressSpace(0);
     EXPECT_EQ(states(), std::vector<bool>(3, false));
@@ -71,7 +52,7 @@ TEST_F(CheckListTest, ClearDropsItemsTicksAndSelection) {
     list.clear();
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.itemIndex(), -1);
-    EXPECT_EQ(view.clears, 1);
+    EXPECT_EQ(view.count("cleared"), 1);
 
     list.addItems({"S3", "S4", "S5"});
     EXPECT_EQ(states(), std::vector<bool>(3, false));
@@ -83,7 +64,7 @@ TEST_F(CheckListTest, ATickRepaintsOnlyItsItemAndOnlyWhenItChanges) {
     list.setChecked(1, true);
     list.setChecked(1, true);
     list.setChecked(2, false);
-    EXPECT_EQ(view.repainted, (Ranges{{1, 1}}));
+    EXPECT_EQ(view.entries("ticks"), Log{"ticks 1-1"});
 }
 
 // --- Presses -------------------------------------------------------------------------------
@@ -115,12 +96,12 @@ TEST_F(CheckListTest, DoubleClickOnTheBoxTogglesTwiceOnTheTextOnlySelects) {
     list.addItems({"S1", "S2"});
     list.pressAt(1, true);
     list.doubleClickAt(1, true);
-    EXPECT_EQ(view.repainted, (Ranges{{1, 1}, {1, 1}}));
+    EXPECT_EQ(view.entries("ticks"), (Log{"ticks 1-1", "ticks 1-1"}));
     EXPECT_EQ(states(), (std::vector<bool>{false, false}));
 
     list.pressAt(0, false);
     list.doubleClickAt(0, false);
-    EXPECT_EQ(view.repainted.size(), 2u);
+    EXPECT_EQ(view.entries("ticks").size(), 2u);
     EXPECT_EQ(list.itemIndex(), 0);
 }
 
@@ -130,7 +111,7 @@ struct SetAllCase {
     const char* name;
     std::vector<bool> before;
     bool checked;
-    Ranges repainted;
+    Log repainted;
 };
 
 class SetAllTest : public CheckListTest, public testing::WithParamInterface<SetAllCase> {};
@@ -139,30 +120,34 @@ TEST_P(SetAllTest, SetsEveryItemAndRepaintsOnlyRunsOfChangedItems) {
     const SetAllCase& c = GetParam();
     list.addItems(std::vector<std::string>(c.before.size(), "S"));
     setStates(c.before);
-    view.repainted.clear();
+    view.log.clear();
 
     list.setAllChecked(c.checked);
 
     EXPECT_EQ(states(), std::vector<bool>(c.before.size(), c.checked));
-    EXPECT_EQ(view.repainted, c.repainted);
+    EXPECT_EQ(view.log, c.repainted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     CheckList, SetAllTest,
-    testing::Values(
-        SetAllCase{"EmptyList", {}, true, {}},
-        SetAllCase{"AllFromNone", {false, false, false}, true, {{0, 2}}},
-        SetAllCase{
-            "AllFromMixed", {false, true, false, false, true, true, false}, true, {{0, 0}, {2, 3}, {6, 6}}},
-        SetAllCase{"NoneFromMixed", {false, true, false, false, true, true, false}, false, {{1, 1}, {4, 5}}},
-        SetAllCase{"AllWhenAllTicked", {true, true}, true, {}},
-        SetAllCase{"NoneWhenNoneTicked", {false}, false, {}}),
-    Named());
+    testing::Values(SetAllCase{"EmptyList", {}, true, {}},
+                    SetAllCase{"AllFromNone", {false, false, false}, true, {"ticks 0-2"}},
+                    SetAllCase{"AllFromMixed",
+                               {false, true, false, false, true, true, false},
+                               true,
+                               {"ticks 0-0", "ticks 2-3", "ticks 6-6"}},
+                    SetAllCase{"NoneFromMixed",
+                               {false, true, false, false, true, true, false},
+                               false,
+                               {"ticks 1-1", "ticks 4-5"}},
+                    SetAllCase{"AllWhenAllTicked", {true, true}, true, {}},
+                    SetAllCase{"NoneWhenNoneTicked", {false}, false, {}}),
+    testsupport::RowName());
 
 TEST_F(CheckListTest, SelectAllOverAHundredThousandItemsRepaintsOneRun) {
     list.addItems(std::vector<std::string>(100'000, "S0000001"));
     list.setAllChecked(true);
-    EXPECT_EQ(view.repainted, (Ranges{{0, 99'999}}));
+    EXPECT_EQ(view.log, (Log{"appended 0-99999", "selected -1", "ticks 0-99999"}));
     EXPECT_TRUE(list.checked(99'999));
 }
 
@@ -178,23 +163,11 @@ struct KeysCase {
     const char* name;
     std::vector<Key> keys;
     int selected;
-    std::vector<bool> ticks = std::vector<bool>(9, false);
-};
-
-const std::vector<std::string> kItems = {
-    "A100",                // 0
-    "ab200",               // 1
-    "AB300",               // 2
-    "b1",                  // 3
-    "B22",                 // 4
-    "\xA4\x61-1",          // 5: 兀, trail byte 'a'
-    "\xA4\x41-2",          // 6: 乙, trail byte 'A'
-    "\xA4\xA4\xA4\xE5-3",  // 7: 中文
-    "\xA4\xA4\xB0\xEA-4",  // 8: 中國
+    std::vector<bool> ticks = std::vector<bool>(testsupport::kTypeAheadItems.size(), false);
 };
 
 std::vector<bool> tickedAt(std::initializer_list<int> rows) {
-    std::vector<bool> ticks(kItems.size(), false);
+    std::vector<bool> ticks(testsupport::kTypeAheadItems.size(), false);
     for (int row : rows) ticks[row] = true;
     return ticks;
 }
@@ -202,7 +175,7 @@ std::vector<bool> tickedAt(std::initializer_list<int> rows) {
 class KeysTest : public CheckListTest, public testing::WithParamInterface<KeysCase> {};
 
 TEST_P(KeysTest, SelectTheFirstItemBeginningWithTheTypedTextAndTickWithSpace) {
-    list.addItems(kItems);
+    list.addItems(testsupport::kTypeAheadItems);
     for (const Key& key : GetParam().keys) {
         if (key.text == "\b") {
             list.pressBackspace(key.at);
@@ -245,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"b"}, {" ", 100}, {"\b", 200}, {"2", 300}},
                  4,
                  tickedAt({3})}),
-    Named());
+    testsupport::RowName());
 
 TEST_F(CheckListTest, SpaceRightAfterFillingOnlySelectsAnIdBeginningWithABlank) {
     list.addItems({"S001", " S002"});
@@ -259,7 +232,7 @@ TEST_F(CheckListTest, SelectionByTheControlIsWhatSpaceToggles) {
     list.selectedByView(1);
     list.pressSpace(0);
     EXPECT_EQ(states(), (std::vector<bool>{false, true}));
-    EXPECT_EQ(view.shown, std::vector<int>{-1});
+    EXPECT_EQ(view.entries("selected"), Log{"selected -1"});
 }
 
 TEST_F(CheckListTest, WorksWithoutAControl) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BillDatabaseFixture.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ TEST_P(HostileIds, ListedAndConfirmedAsExactlyThemselves) {
     EXPECT_TRUE(errorBoxes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, HostileIds, testing::ValuesIn(kHostileIds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ids, HostileIds, testing::ValuesIn(kHostileIds), testsupport::RowName());
 
 TEST_F(HostileIdBills, LongestUserIdOfQuotesIsOneLiteral) {
     auto form = makeForm();

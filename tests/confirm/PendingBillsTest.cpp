@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BillDatabaseFixture.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_P(PendingBills, ListsExactlyThePendingIdsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PendingBills, testing::ValuesIn(kPendingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 class PendingBillsListing : public BillDatabaseFixture {};
 

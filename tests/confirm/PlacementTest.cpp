@@ -3,6 +3,7 @@
 #include <string>
 
 #include "confirm/Placement.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -27,6 +28,6 @@ INSTANTIATE_TEST_SUITE_P(
                     OffsetCase{"TwoMonitorsSideBySide", {3840, 1080}, {1747, 342}},
                     OffsetCase{"OnePixelSmallerThanTheWindow", {344, 395}, {0, 0}},
                     OffsetCase{"MuchSmallerThanTheWindow", {200, 100}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 }  // namespace

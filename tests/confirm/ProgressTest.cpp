@@ -7,6 +7,7 @@
 
 #include "RecordingView.h"
 #include "confirm/Progress.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -54,6 +55,6 @@ TEST_P(ProgressTest, ShowsOnlyLongRunsAndGoesWithTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, ProgressTest, testing::ValuesIn(kProgressCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "confirm/Statements.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_P(SqlStringBody, DoublesEveryQuoteAndKeepsOtherBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqlStringBody, testing::ValuesIn(kLiteralCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 TEST(ConfirmationStatement, IsOneUpdateOfTheBillsRows) {
     EXPECT_EQ(confirmationStatement("A'1"),

@@ -9,6 +9,7 @@
 #include "db/SqlConnection.h"
 #include "support/Configuration.h"
 #include "support/FailureOf.h"
+#include "support/RowName.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -86,6 +87,6 @@ TEST_P(BadLibraryTest, StopsOpeningUntilCorrected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BadLibraryTest, testing::ValuesIn(kBadLibraries),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace

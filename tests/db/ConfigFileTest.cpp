@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ConfigFile.h"
+#include "support/RowName.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_P(ConfigFileTest, ReadsTheSectionsEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConfigFiles, ConfigFileTest, ::testing::ValuesIn(kConfigCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 TEST(ConfigFile, MissingFileIsNoEntry) {
     testsupport::TempDir dir;

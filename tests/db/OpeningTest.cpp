@@ -9,6 +9,7 @@
 #include "db/ConfigurationPaths.h"
 #include "db/SqlConnection.h"
 #include "platform/Platform.h"
+#include "support/RowName.h"
 
 namespace dbtest {
 namespace {
@@ -145,7 +146,7 @@ TEST_P(FailedOpeningTest, StopsWithItsMessageAndStaysClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opening, FailedOpeningTest, ::testing::ValuesIn(kFailedOpenings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 using OpeningTest = ConnectionFixture;
 

@@ -12,6 +12,7 @@
 #include "support/Configuration.h"
 #include "support/FailureOf.h"
 #include "support/PrivateServer.h"
+#include "support/RowName.h"
 #include "support/Session.h"
 #include "support/TestDatabase.h"
 
@@ -94,7 +95,7 @@ TEST_P(RealFailureTest, ReportsTheServersFullMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDriver, RealFailureTest, ::testing::ValuesIn(kRealFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 TEST_F(RealDriverTest, ProviderTrimsTheFullStopOfAServerMessage) {
     writeEntry("127.0.0.1/3059:{dir}/none.fdb", "{sysdba}");

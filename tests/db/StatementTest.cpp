@@ -6,6 +6,7 @@
 
 #include "ConnectionFixture.h"
 #include "db/DataSets.h"
+#include "support/RowName.h"
 
 namespace dbtest {
 namespace {
@@ -46,7 +47,7 @@ TEST_P(RowsetTest, FetchesEveryRowInBlocksOfRowsetSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, RowsetTest, ::testing::ValuesIn(kRowsetCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 class StatementTest : public ConnectionFixture {
 protected:
@@ -169,7 +170,7 @@ TEST_P(TrimTest, RemovesTrailingFullStopsBlanksAndControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProviderMessages, TrimTest, ::testing::ValuesIn(kTrimCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace dbtest

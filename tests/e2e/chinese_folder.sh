@@ -12,9 +12,9 @@
 set -euo pipefail
 BIN_DIR=$1
 SCENARIO=$2
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/program_session.sh"
-source "$(dirname "$0")/firebird_session.sh"
+source "$(dirname "$0")/../../tools/lib/x11_session.sh"
+source "$(dirname "$0")/../../tools/lib/program_session.sh"
+source "$(dirname "$0")/../../tools/lib/firebird_session.sh"
 
 # The copy of the program, moved into the Chinese folder.
 install_copy_in_chinese_folder() {

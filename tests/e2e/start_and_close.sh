@@ -13,8 +13,8 @@ set -euo pipefail
 BIN_DIR=$1
 SEND_WINDOW_CLOSE=$2
 SCENARIO=$3
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/program_session.sh"
+source "$(dirname "$0")/../../tools/lib/x11_session.sh"
+source "$(dirname "$0")/../../tools/lib/program_session.sh"
 
 begin_session
 install_copy

@@ -6,9 +6,9 @@
 # Usage: write_back.sh BIN_DIR
 set -euo pipefail
 BIN_DIR=$1
-source "$(dirname "$0")/x11_session.sh"
-source "$(dirname "$0")/program_session.sh"
-source "$(dirname "$0")/firebird_session.sh"
+source "$(dirname "$0")/../../tools/lib/x11_session.sh"
+source "$(dirname "$0")/../../tools/lib/program_session.sh"
+source "$(dirname "$0")/../../tools/lib/firebird_session.sh"
 
 USER_ID="王小明"
 

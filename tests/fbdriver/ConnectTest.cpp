@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DriverFixture.h"
+#include "support/RowName.h"
 
 namespace fbtest {
 namespace {
@@ -66,7 +67,7 @@ TEST_P(ConnectFailureTest, ReportsServerTextAndStaysUnconnected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, ConnectFailureTest, ::testing::ValuesIn(kConnectFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 TEST(Unconnected, StatementIsRefused) {
     auto connection = newConnection();
@@ -106,7 +107,7 @@ TEST_P(OptionRefusalTest, RefusesValueItCannotTake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, OptionRefusalTest, ::testing::ValuesIn(kOptionRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 class EmbeddedTest : public DriverTest {
 protected:

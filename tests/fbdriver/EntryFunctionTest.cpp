@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DriverFixture.h"
+#include "support/RowName.h"
 
 namespace fbtest {
 namespace {
@@ -31,7 +32,7 @@ TEST_P(EntryFunctionTest, GivesDriverOnlyForClientLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, EntryFunctionTest, ::testing::ValuesIn(kEntryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 TEST(EntryFunction, RefusesMissingOutParameter) {
     EXPECT_NE(entryFunction()("libfbclient.so.2", "", nullptr), 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DriverFixture.h"
+#include "support/RowName.h"
 
 namespace fbtest {
 namespace {
@@ -107,7 +108,7 @@ TEST_P(ValueTest, ComesBackAsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ValueTest, ::testing::ValuesIn(kValueCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 class TrimCharTest : public DriverTest, public ::testing::WithParamInterface<bool> {};
 
@@ -161,7 +162,7 @@ TEST_P(BlobLimitTest, ReadsUpToLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlobLimitTest, ::testing::ValuesIn(kBlobLimitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace fbtest

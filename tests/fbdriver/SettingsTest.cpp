@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DriverFixture.h"
+#include "support/RowName.h"
 
 namespace fbtest {
 namespace {
@@ -66,7 +67,7 @@ TEST_P(SettingTest, ReachesTheServer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, SettingTest, ::testing::ValuesIn(kSettingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace fbtest

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DriverFixture.h"
+#include "support/RowName.h"
 
 namespace fbtest {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(StatementKindTest, ServerCommittedStatementsCostOneCallEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, StatementKindTest, ::testing::ValuesIn(kKindCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace
 }  // namespace fbtest

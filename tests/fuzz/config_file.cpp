@@ -6,6 +6,7 @@
 
 #include "ConfigFile.h"
 #include "FuzzTarget.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -14,12 +15,13 @@ bool isTrimmed(std::string_view text) {
     return text.empty() || (!isBlank(text.front()) && !isBlank(text.back()));
 }
 
-void checkEntry(std::string_view file, const std::string& key, const std::string& value) {
+// text: the file as the reader sees it, converted when it is marked as UTF-8 or UTF-16.
+void checkEntry(std::string_view text, const std::string& key, const std::string& value) {
     FUZZ_CHECK(isTrimmed(key) && isTrimmed(value));
     FUZZ_CHECK(key.find_first_of("\r\n=") == std::string::npos);
     FUZZ_CHECK(value.find_first_of("\r\n") == std::string::npos);
-    FUZZ_CHECK(file.find(key) != std::string_view::npos);
-    FUZZ_CHECK(file.find(value) != std::string_view::npos);
+    FUZZ_CHECK(text.find(key) != std::string_view::npos);
+    FUZZ_CHECK(text.find(value) != std::string_view::npos);
 }
 
 }  // namespace
@@ -31,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const db::Params params = db::configSectionFromBytes(file, section);
 
-    const auto equalsSigns = static_cast<std::size_t>(std::count(file.begin(), file.end(), '='));
+    const std::string text = platform::ansiFileText(file);
+    const auto equalsSigns = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
     FUZZ_CHECK(params.entries().size() <= equalsSigns);
-    for (const auto& [key, value] : params.entries()) checkEntry(file, key, value);
+    for (const auto& [key, value] : params.entries()) checkEntry(text, key, value);
     return 0;
 }

@@ -2,7 +2,7 @@
 # Installs the build into a staging folder (DESTDIR) and checks what the desktop finds there:
 # a valid menu entry that starts the installed program, and the icon in every rendered size.
 # Usage: install_desktop_entry.sh BUILD_DIR PREFIX SHARE_DIR
-set -u
+set -euo pipefail
 BUILD_DIR=$1
 PREFIX=$2
 SHARE_DIR=$3

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // The byte before the last one is a trail byte that is also a lead byte.
                     LastCharacterCase{"TrailByteInLeadRange", "\xB3\xB3\x5C", 2},
                     LastCharacterCase{"LoneLeadByteAtEnd", "a\xB3", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 TEST(LeadByte, IsTheRangeFrom0x81To0xFE) {
     EXPECT_FALSE(platform::isLeadByte(0x7F));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         DirectoryCase{"LoneLeadByteBeforeBackslash", Cut::Ansi, "C:\\\xB3", "C:\\"},
         DirectoryCase{"NoSeparator", Cut::Ansi, "tool", ""},
         DirectoryCase{"EmptyAnsi", Cut::Ansi, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 struct AnsiCase {
     const char* name;
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnsiCase{"TrailByteBackslash", "/許", "/\xB3\x5C"},
                     AnsiCase{"NoBig5Form", "/a说b😀", "/a?b?"},
                     AnsiCase{"NotUtf8", "/a\xFF\xE8\xA8", "/a??"}, AnsiCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 TEST(ExecutablePath, NamesThisTestProgram) {
     const std::filesystem::path path = platform::executablePath();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "support/RowName.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Windows 10 and later read such a file as ANSI bytes, where no section matches.
         userId("Utf16BigEndianNotRecognised", utf16(u"[privite]\r\nuserid=A1\r\n", true),
                "default")),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 // "\xA4\x5D" (也) has ']' as its trail byte, "\xA4\x41" (乙) and "\xA4\x61" (兀) differ only
 // in a trail byte that looks like a letter.
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\xA4\x41"
                                 "b",
                                 "A1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ReadProfileString,
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"DefaultLosesTrailingBlanks", "", "privite", "userid", "  ab", "  ab  "},
         ProfileCase{"ZeroBuffer", "[privite]\r\nuserid=A1\r\n", "privite", "userid", "", "default",
                     0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 // Every byte value once, in order; it holds '[', '=', ';', quotes, CR and LF.
 std::string allBytes() {
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         userId("Utf8MarkWithUndecodableBytes",
                "\xEF\xBB\xBF[privite]\r\nuserid=a\xFF\xE8\xA8\xB1\r\n", "a?\xB3\x5C"),
         userId("Utf8MarkWithCrLineEnds", "\xEF\xBB\xBF[privite]\ruserid=A1\r", "A1")),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 TEST(ReadProfileStringFromDirectory, GivesTheDefault) {
     testsupport::TempDir dir;

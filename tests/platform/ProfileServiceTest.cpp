@@ -8,6 +8,7 @@
 
 #include "ProfileServiceCases.h"
 #include "platform/Platform.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -55,6 +56,6 @@ TEST_P(ProfileService, AnswersAsTheWindowsService) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileService, testing::ValuesIn(profilecases::profileCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::RowName());
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "QtPrinters.h"
 #include "qt/QtCheckListBox.h"
+#include "support/RowName.h"
+#include "support/TypeAheadItems.h"
 
 namespace {
 
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(CheckListBox, PressTest,
                                          PressCase{"StripLastPixel", true, -1, true},
                                          PressCase{"TextFirstPixel", true, 0, false},
                                          PressCase{"TextFarRight", true, 150, false}),
-                         RowName());
+                         testsupport::RowName());
 
 TEST_F(CheckListBoxTest, RightPressOnTheStripDoesNotToggle) {
     items.addItems({"S1"});
@@ -302,17 +304,7 @@ void PrintTo(const TypeAheadCase& row, std::ostream* os) { *os << row.name; }
 class TypeAheadTest : public CheckListBoxTest, public testing::WithParamInterface<TypeAheadCase> {};
 
 TEST_P(TypeAheadTest, KeysReachTheListAsBig5TextAtTheirTimes) {
-    items.addItems({
-        "A100",                // 0
-        "ab200",               // 1
-        "AB300",               // 2
-        "b1",                  // 3
-        "B22",                 // 4
-        "\xA4\x61-1",          // 5: 兀, trail byte 'a'
-        "\xA4\x41-2",          // 6: 乙, trail byte 'A'
-        "\xA4\xA4\xA4\xE5-3",  // 7: 中文
-        "\xA4\xA4\xB0\xEA-4",  // 8: 中國
-    });
+    items.addItems(testsupport::kTypeAheadItems);
     for (const Key& key : GetParam().keys) {
         list.now += key.pause;
         if (key.text == "\b") {
@@ -326,13 +318,13 @@ TEST_P(TypeAheadTest, KeysReachTheListAsBig5TextAtTheirTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     CheckListBox, TypeAheadTest,
-    testing::Values(
-        TypeAheadCase{"OneLetter", {{"b"}}, 3},
-        TypeAheadCase{"TypedTextIsBig5", {{"中"}, {"國"}}, 8},
-        TypeAheadCase{"KeysWithinHalfASecondJoin", {{"a"}, {"b", 499}}, 1},
-        TypeAheadCase{"HalfASecondStartsAfresh", {{"a"}, {"b", 500}}, 3},
-        TypeAheadCase{"BackspaceRemovesAWholeDoubleByteCharacter", {{"中"}, {"國"}, {"\b"}}, 7},
-        TypeAheadCase{"BackspaceToEmptySelectsTheFirstItem", {{"b"}, {"\b"}}, 0}),
-    RowName());
+    testing::Values(TypeAheadCase{"OneLetter", {{"b"}}, 3},
+                    TypeAheadCase{"TypedTextIsBig5", {{"中"}, {"國"}}, 8},
+                    TypeAheadCase{"KeysWithinHalfASecondJoin", {{"a"}, {"b", 499}}, 1},
+                    TypeAheadCase{"HalfASecondStartsAfresh", {{"a"}, {"b", 500}}, 3},
+                    TypeAheadCase{
+                        "BackspaceRemovesAWholeDoubleByteCharacter", {{"中"}, {"國"}, {"\b"}}, 7},
+                    TypeAheadCase{"BackspaceToEmptySelectsTheFirstItem", {{"b"}, {"\b"}}, 0}),
+    testsupport::RowName());
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "qt/QtFormSalSendCheck.h"
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                     CloseCase{"CloseBox",
                               [](QtFormSalSendCheck& form) { form.windowHandle()->close(); }}),
-    RowName());
+    testsupport::RowName());
 
 TEST_F(ConfirmWindowTest, FormCreateFailureReachesTheApplicationAndTheWindowStillOpens) {
     ASSERT_EQ(createErrors.size(), 1u);

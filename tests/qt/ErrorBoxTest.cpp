@@ -13,6 +13,7 @@
 
 #include "app/Application.h"
 #include "support/ErrorBoxWatcher.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownTextCase{"Big5Decoded", "\xB3\x5C\xA5\x5C", QString::fromUtf8("許功.")},
         ShownTextCase{"UndecodableByteReplaced", "a\xFF", QString::fromUtf8("a\uFFFD.")},
         ShownTextCase{"MarkupNotInterpreted", "<b>bold</b>", "<b>bold</b>."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 // A widget whose handler fails the way the window's handlers do, run as they are run.
 class FailingWidget : public QWidget {

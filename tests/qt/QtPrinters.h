@@ -1,12 +1,11 @@
 #pragma once
-// Readable Qt values in GoogleTest's failure messages and parameter names.
+// Readable Qt values in GoogleTest's failure messages.
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <ostream>
-#include <string>
 
 inline void PrintTo(const QPoint& point, std::ostream* os) {
     *os << "(" << point.x() << ", " << point.y() << ")";
@@ -22,11 +21,3 @@ inline void PrintTo(const QRect& rect, std::ostream* os) {
 }
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
-
-// Names a parameterised case after the name field of its row.
-struct RowName {
-    template <typename Info>
-    std::string operator()(const Info& info) const {
-        return info.param.name;
-    }
-};

@@ -7,6 +7,7 @@
 #include "OpeningFixture.h"
 #include "db/ConfigurationPaths.h"
 #include "platform/Platform.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                      f.key_.setString("Driver Registry File", f.dir_.file("none.ini"));
                  },
                  [](OpeningFixture&) { return kNoLibraryName; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WindowsOpening,
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
             "NoDatabase",
             [](OpeningFixture& f) { f.writeConnectionEntry("[Quenby]\r\nDriverName=Interbase"); },
             [](OpeningFixture&) { return std::string("Missing Database property"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Libraries, WindowsOpening,
@@ -138,6 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
                          "Server Error: Unable to complete network request to "
                          "host \"host\".");
                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 }  // namespace

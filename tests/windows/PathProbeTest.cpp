@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OpeningFixture.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -117,6 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                               "ab"},
                     ProbeCase{"OtherBig5Names", "\xA5\x5C", "\xBB\x5C\xB3\x5C.exe",
                               "\xBB\x5C\xB3\x5C"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::RowName());
 
 }  // namespace

@@ -1,13 +1,24 @@
 #!/bin/sh
-# check_imports.sh OBJDUMP FILE: fails when FILE imports a DLL that is not part of Windows.
+# check_imports.sh OBJDUMP FILE: fails when FILE imports a DLL that is not part of Windows, or
+# when its imports cannot be read, and says which.
+set -eu
 objdump=$1
 file=$2
-imports=$("$objdump" -p "$file" | sed -n 's/^.*DLL Name: //p')
+
+fail() {
+  echo "FAILED: $file: $*" >&2
+  exit 1
+}
+
+headers=$("$objdump" -p "$file" 2>&1) || fail "$objdump -p cannot read it: $headers"
+imports=$(printf '%s\n' "$headers" | sed -n 's/^.*DLL Name: //p')
+[ -n "$imports" ] || fail "$objdump -p shows no imported DLL"
 echo "$file imports:" $imports
-[ -n "$imports" ] || exit 1
+foreign=
 for dll in $imports; do
   case $(echo "$dll" | tr 'A-Z' 'a-z') in
     kernel32.dll|user32.dll|advapi32.dll|msvcrt.dll|gdi32.dll|shell32.dll|ole32.dll) ;;
-    *) echo "not a system DLL: $dll"; exit 1 ;;
+    *) foreign="$foreign $dll" ;;
   esac
 done
+[ -z "$foreign" ] || fail "imports DLLs that are not part of Windows:$foreign"

@@ -29,7 +29,7 @@ export WINEPREFIX=$5
 shift 5
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../../.." && pwd)
-source "$ROOT/tests/e2e/x11_session.sh"
+source "$ROOT/tools/lib/x11_session.sh"
 source "$HERE/wine_session.sh"
 
 begin_wine_session

@@ -1,5 +1,5 @@
 # Functions to run copies of the Windows program under Wine in a private X server; sourced by
-# window_runs.sh after tests/e2e/x11_session.sh, under set -euo pipefail. The scenarios are the
+# window_runs.sh after tools/lib/x11_session.sh, under set -euo pipefail. The scenarios are the
 # run_* functions at the end.
 
 APPLICATION_TITLE="Salsendcheck"

@@ -1,7 +1,7 @@
 # Functions to make and read a bill database on the Firebird server at 127.0.0.1:3050 with
-# isql-fb, as SYSDBA; sourced by the end-to-end runs, which run with set -euo pipefail. SQL is
-# written here in UTF-8 and goes to the server in Big5 bytes, as the sales system stores its
-# text.
+# isql-fb, as SYSDBA; sourced by the end-to-end runs and tools/valgrind-e2e.sh, which run with
+# set -euo pipefail. SQL is written here in UTF-8 and goes to the server in Big5 bytes, as the
+# sales system stores its text.
 
 PASSWORD_FILE=/etc/firebird/3.0/SYSDBA.password
 BILL_SCHEMA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../demo" && pwd)/bill-schema.sql

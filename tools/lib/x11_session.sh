@@ -1,5 +1,5 @@
 # Functions to drive the program under a private X server with no window manager; sourced by
-# the end-to-end runs, which run with set -euo pipefail. Needs Xvfb, xdotool, xprop and
+# the end-to-end runs and the scripts of tools/, which run with set -euo pipefail. Needs Xvfb, xdotool, xprop and
 # xwininfo. The waits poll until their timeout (seconds, default E2E_TIMEOUT), then fail with a
 # message on stderr.
 
