@@ -1,6 +1,8 @@
-// The real dbxfb.dll runs its client calls under Wine against the fake client library: what
-// the layer gets back, and what reaches the client, byte for byte.
+// The real driver runs its client calls under Wine against the fake client library: what
+// the layer gets back, and what reaches the client, byte for byte. Each with a client of today
+// and one from before Firebird 2.0, which words the server's text with isc_interprete alone.
 
+#include <ostream>
 #include <string>
 
 #include "OpeningFixture.h"
@@ -8,9 +10,19 @@
 
 namespace {
 
-class WindowsDriver : public OpeningFixture {
+struct Client {
+    const char* name;
+    std::string (*dll)();
+};
+
+void PrintTo(const Client& row, std::ostream* out) { *out << row.name; }
+
+class WindowsDriver : public OpeningFixture, public testing::WithParamInterface<Client> {
 public:
-    WindowsDriver() { connection_.setConnectionFile(db::connectionFilePath()); }
+    WindowsDriver() {
+        writeDriverEntry(wintest::dbxfbDll(), GetParam().dll());
+        connection_.setConnectionFile(db::connectionFilePath());
+    }
 
     static std::string record(const std::string& event, const std::string& bytes = "") {
         return event + " " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
@@ -25,7 +37,7 @@ std::vector<std::string> firstColumn(const db::Rows& rows) {
     return values;
 }
 
-TEST_F(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
+TEST_P(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
     client_.setScript(
         "query\tFROM sal_master\nrow\tS20261126002\nrow\t\xB3\x5C"
         "20261203002\nrow\tS3\n");
@@ -38,7 +50,7 @@ TEST_F(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
     EXPECT_TRUE(client_.log().starts_with(record("attach", "host:/db/sales.fdb")));
 }
 
-TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommitted) {
+TEST_P(WindowsDriver, UpdatesReachTheClientByteForByteEachCommitted) {
     const std::string first =
         "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C"
         "1'\r\n";
@@ -50,7 +62,7 @@ TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommitted) {
                                  record("commit") + record("statement", second) + record("commit"));
 }
 
-TEST_F(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
+TEST_P(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
     client_.setScript("refuse\t'S1'\tlock conflict on no wait transaction\n");
     EXPECT_EQ(
         failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'"),
@@ -66,7 +78,7 @@ TEST_F(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
               std::string::npos);
 }
 
-TEST_F(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
+TEST_P(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
     client_.setScript("lose\t'S2'\n");
     connection_.execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'");
     const std::string lost =
@@ -81,8 +93,13 @@ TEST_F(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
     EXPECT_EQ(client_.log().find("S3"), std::string::npos);
 }
 
-TEST_F(WindowsDriver, QueryOfNoRowsIsEmpty) {
+TEST_P(WindowsDriver, QueryOfNoRowsIsEmpty) {
     EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Clients, WindowsDriver,
+                         testing::Values(Client{"FbClient", wintest::fakeClientDll},
+                                         Client{"Gds32WithoutFbInterpret", wintest::fakeGds32Dll}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
