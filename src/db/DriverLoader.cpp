@@ -16,7 +16,14 @@ void* openLibrary(const std::string& libraryName) {
     return platform::loadLibrary(libraryName);
 }
 
+bool isOurDriver(void* library) {
+    const auto version = reinterpret_cast<DbxInterfaceVersionFunc>(
+        platform::librarySymbol(library, dbx::kInterfaceVersionSymbol));
+    return version && version() == dbx::kInterfaceVersion;
+}
+
 // Never closed: a driver's objects and the client library it loads live as long as the process.
+// A foreign library stays loaded too, unused, as the system may have run its initialisation.
 void* loadedLibrary(const std::string& libraryName) {
     static std::map<std::string, void*> loaded;
     auto found = loaded.find(libraryName);
@@ -27,10 +34,19 @@ void* loadedLibrary(const std::string& libraryName) {
     return handle;
 }
 
+void* driverLibrary(const std::string& libraryName) {
+    void* named = loadedLibrary(libraryName);
+    if (isOurDriver(named)) return named;
+    const std::string ours = platform::executableDirectory() + SALSENDCHECK_DRIVER_FILE;
+    void* own = loadedLibrary(ours);
+    if (!isOurDriver(own)) throw DatabaseError("Unable to Load " + platform::pathToAnsi(ours));
+    return own;
+}
+
 }  // namespace
 
 DbxGetDriverFunc loadDriverEntry(const std::string& libraryName, const std::string& entryName) {
-    void* symbol = platform::librarySymbol(loadedLibrary(libraryName), entryName.c_str());
+    void* symbol = platform::librarySymbol(driverLibrary(libraryName), entryName.c_str());
     if (!symbol) throw DatabaseError("Unable to Find Procedure " + entryName);
     return reinterpret_cast<DbxGetDriverFunc>(symbol);
 }

@@ -117,4 +117,13 @@ public:
 extern "C" {
 using DbxGetDriverFunc = int (*)(const char* vendorLib, const char* errorResourceFile,
                                  dbx::Driver** driver);
+// A driver library of ours exports this, answering kInterfaceVersion. A library that does not,
+// or answers another version, is never entered: its entry function would take other arguments.
+using DbxInterfaceVersionFunc = int (*)();
 }
+
+namespace dbx {
+inline constexpr const char* kInterfaceVersionSymbol = "salsendcheckDriverInterfaceVersion";
+// Changed with every change of the classes above.
+inline constexpr int kInterfaceVersion = 1;
+}  // namespace dbx

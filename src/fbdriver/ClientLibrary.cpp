@@ -36,8 +36,10 @@ ClientApi resolveAll(void* library) {
     resolve(library, "isc_open_blob2", api.openBlob);
     resolve(library, "isc_get_segment", api.getSegment);
     resolve(library, "isc_close_blob", api.closeBlob);
-    resolve(library, "fb_interpret", api.interpret);
     resolve(library, "isc_sqlcode", api.sqlCode);
+    api.interpret =
+        reinterpret_cast<decltype(api.interpret)>(platform::librarySymbol(library, "fb_interpret"));
+    if (!api.interpret) resolve(library, "isc_interprete", api.interprete);
     return api;
 }
 

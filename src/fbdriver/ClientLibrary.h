@@ -24,9 +24,15 @@ struct ClientApi {
     decltype(&isc_open_blob2) openBlob;
     decltype(&isc_get_segment) getSegment;
     decltype(&isc_close_blob) closeBlob;
-    decltype(&fb_interpret) interpret;
     decltype(&isc_sqlcode) sqlCode;
+    // fb_interpret where the library has it; else isc_interprete, which clients before
+    // Firebird 2.0 have alone. It is given no size: clients write at most 1024 bytes a line.
+    decltype(&fb_interpret) interpret;
+    ISC_LONG(ISC_EXPORT* interprete)(ISC_SCHAR* buffer, ISC_STATUS** vector);
 };
+
+// Room for a line of isc_interprete, with a margin for a client that writes more.
+inline constexpr unsigned int kInterpreteBuffer = 4096;
 
 // Loads the named client library once per process and keeps it loaded; throws DriverError
 // naming the library or the missing function.

@@ -28,6 +28,8 @@ private:
 #define DBXFB_EXPORT __attribute__((visibility("default")))
 #endif
 
+extern "C" DBXFB_EXPORT int salsendcheckDriverInterfaceVersion() { return dbx::kInterfaceVersion; }
+
 // The error resource file has no use here: messages come from the server.
 extern "C" DBXFB_EXPORT int getSQLDriverINTERBASE(const char* vendorLib,
                                                   const char* /*errorResourceFile*/,

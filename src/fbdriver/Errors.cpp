@@ -1,5 +1,7 @@
 #include "fbdriver/Errors.h"
 
+#include <cstring>
+
 #include "fbdriver/ClientLibrary.h"
 
 namespace fbdriver {
@@ -32,11 +34,29 @@ std::string Status::argumentAfter(ISC_STATUS code) const {
     return "";
 }
 
+namespace {
+
+// One line of the server's text, from whichever function the client library has.
+bool nextLine(const ClientApi& api, const ISC_STATUS*& cursor, std::string& line) {
+    char buffer[kInterpreteBuffer]{};
+    if (api.interpret) {
+        if (api.interpret(buffer, sizeof buffer, &cursor) <= 0) return false;
+    } else {
+        ISC_STATUS* writable = const_cast<ISC_STATUS*>(cursor);
+        if (api.interprete(buffer, &writable) <= 0) return false;
+        cursor = writable;
+    }
+    line.assign(buffer, strnlen(buffer, sizeof buffer));
+    return true;
+}
+
+}  // namespace
+
 std::string Status::message() const {
     std::string text;
-    char line[1024];
+    std::string line;
     const ISC_STATUS* cursor = vector_;
-    while (api_.interpret(line, sizeof line, &cursor) > 0) {
+    while (nextLine(api_, cursor, line)) {
         if (!text.empty()) text += "\r\n";
         text += line;
     }

@@ -1,8 +1,12 @@
 // Driver and client libraries that are missing, are no library at all, or are the wrong one,
 // with the real driver: the opening stops with its message, and a corrected entry then opens.
+// A driver library that loads but is not ours is never entered: the real driver, copied beside
+// this test, takes its place.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -28,9 +32,6 @@ const BadLibrary kBadLibraries[] = {
     {"DriverLibraryIsATextFile",
      {.libraryName = "{dir}/libdbxfb.so"},
      "Unable to Load {dir}/libdbxfb.so"},
-    {"DriverLibraryIsNoDriver",
-     {.libraryName = "libm.so.6"},
-     "Unable to Find Procedure getSQLDriverINTERBASE"},
     {"EntryFunctionMissing",
      {.getDriverFunc = "getSQLDriverNONE"},
      "Unable to Find Procedure getSQLDriverNONE"},
@@ -44,9 +45,9 @@ const BadLibrary kBadLibraries[] = {
     {"ClientLibraryWithoutClientFunctions", {.vendorLib = "libm.so.6"}, "Unable to Load libm.so.6"},
 };
 
-class BadLibraryTest : public testing::TestWithParam<BadLibrary> {
+class LibraryFixture : public testing::Test {
 protected:
-    BadLibraryTest() {
+    LibraryFixture() {
         testsupport::writeFile(dir.file("libdbxfb.so"), "not a library\n");
         testsupport::writeFile(dir.file("libfbclient.so.2"),
                                "\x7F"
@@ -77,6 +78,8 @@ protected:
     db::SqlConnection connection{"SQLConnection1"};
 };
 
+class BadLibraryTest : public LibraryFixture, public testing::WithParamInterface<BadLibrary> {};
+
 TEST_P(BadLibraryTest, StopsOpeningUntilCorrected) {
     writeDriverEntry(GetParam().entry);
     EXPECT_EQ(failureOfOpening(), withDir(GetParam().message));
@@ -88,5 +91,33 @@ TEST_P(BadLibraryTest, StopsOpeningUntilCorrected) {
 
 INSTANTIATE_TEST_SUITE_P(Libraries, BadLibraryTest, testing::ValuesIn(kBadLibraries),
                          testsupport::RowName());
+
+struct ForeignDriver {
+    const char* name;
+    const char* libraryName;
+};
+
+void PrintTo(const ForeignDriver& row, std::ostream* out) { *out << row.name; }
+
+const ForeignDriver kForeignDrivers[] = {
+    {"NoDriverAtAll", "libm.so.6"},
+    {"AnotherProgramsDriver", STAND_IN_DRIVER},
+    {"OursOfAnotherInterfaceVersion", STAND_IN_DRIVER_OTHER_VERSION},
+};
+
+class ForeignDriverTest : public LibraryFixture, public testing::WithParamInterface<ForeignDriver> {
+protected:
+    ForeignDriverTest() { setenv("STAND_IN_DRIVER_MARK", dir.file("called").c_str(), 1); }
+    ~ForeignDriverTest() override { unsetenv("STAND_IN_DRIVER_MARK"); }
+};
+
+TEST_P(ForeignDriverTest, IsNeverEnteredAndOursTakesItsPlace) {
+    writeDriverEntry({.libraryName = GetParam().libraryName});
+    EXPECT_EQ(connection.query("select 1 from rdb$database").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("called")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, ForeignDriverTest, testing::ValuesIn(kForeignDrivers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

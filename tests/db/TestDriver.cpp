@@ -142,6 +142,8 @@ private:
 
 extern "C" {
 
+int salsendcheckDriverInterfaceVersion() { return dbx::kInterfaceVersion; }
+
 int getTestDriver(const char* vendorLib, const char* errorResourceFile, dbx::Driver** driver) {
     record(std::string("entry vendorLib=") + vendorLib + " errorResourceFile=" + errorResourceFile);
     if (std::string(vendorLib) == "fail-entry") return 1;

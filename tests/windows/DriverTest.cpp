@@ -1,6 +1,8 @@
-// The real dbxfb.dll runs its client calls under Wine against the fake client library: what
-// the layer gets back, and what reaches the client, byte for byte.
+// The real driver runs its client calls under Wine against the fake client library: what
+// the layer gets back, and what reaches the client, byte for byte. Each with a client of today
+// and one from before Firebird 2.0, which words the server's text with isc_interprete alone.
 
+#include <ostream>
 #include <string>
 
 #include "OpeningFixture.h"
@@ -8,9 +10,19 @@
 
 namespace {
 
-class WindowsDriver : public OpeningFixture {
+struct Client {
+    const char* name;
+    std::string (*dll)();
+};
+
+void PrintTo(const Client& row, std::ostream* out) { *out << row.name; }
+
+class WindowsDriver : public OpeningFixture, public testing::WithParamInterface<Client> {
 public:
-    WindowsDriver() { connection_.setConnectionFile(db::connectionFilePath()); }
+    WindowsDriver() {
+        writeDriverEntry(wintest::dbxfbDll(), GetParam().dll());
+        connection_.setConnectionFile(db::connectionFilePath());
+    }
 
     static std::string record(const std::string& event, const std::string& bytes = "") {
         return event + " " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
@@ -25,7 +37,7 @@ std::vector<std::string> firstColumn(const db::Rows& rows) {
     return values;
 }
 
-TEST_F(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
+TEST_P(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
     client_.setScript(
         "query\tFROM sal_master\nrow\tS20261126002\nrow\t\xB3\x5C"
         "20261203002\nrow\tS3\n");
@@ -41,7 +53,7 @@ TEST_F(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
 // Read committed, waiting, and committed by the server after each statement.
 const std::string kServerCommitsEach = "\x03\x09\x0f\x11\x06\x10";
 
-TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
+TEST_P(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
     const std::string first =
         "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C"
         "1'\r\n";
@@ -56,7 +68,7 @@ TEST_F(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) 
     EXPECT_TRUE(client_.log().ends_with(record("rollback") + record("detach")));
 }
 
-TEST_F(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
+TEST_P(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
     client_.setScript("refuse\t'S1'\tlock conflict on no wait transaction\n");
     EXPECT_EQ(
         failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'"),
@@ -72,7 +84,7 @@ TEST_F(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
               std::string::npos);
 }
 
-TEST_F(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
+TEST_P(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
     client_.setScript("lose\t'S2'\n");
     connection_.execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'");
     const std::string lost =
@@ -87,8 +99,13 @@ TEST_F(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
     EXPECT_EQ(client_.log().find("S3"), std::string::npos);
 }
 
-TEST_F(WindowsDriver, QueryOfNoRowsIsEmpty) {
+TEST_P(WindowsDriver, QueryOfNoRowsIsEmpty) {
     EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Clients, WindowsDriver,
+                         testing::Values(Client{"FbClient", wintest::fakeClientDll},
+                                         Client{"Gds32WithoutFbInterpret", wintest::fakeGds32Dll}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

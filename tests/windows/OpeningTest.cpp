@@ -105,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                      f.writeDriverEntry(f.dir_.file("dbxfb.dll"), "fbclient.dll");
                  },
                  [](OpeningFixture& f) { return "Unable to Load " + f.dir_.file("dbxfb.dll"); }},
+        // Another program's library is never entered; ours is not beside this test program.
+        BadInput{
+            "DriverIsNotOursAndOursIsMissing",
+            [](OpeningFixture& f) { f.writeDriverEntry("kernel32.dll", wintest::fakeClientDll()); },
+            [](OpeningFixture&) {
+                return "Unable to Load " + besideExecutable("salsendcheck-fb.dll");
+            }},
         BadInput{"NoSuchEntry",
                  [](OpeningFixture& f) {
                      f.writeDriverEntry(wintest::dbxfbDll(), "fbclient.dll",

@@ -1,7 +1,7 @@
 #!/bin/bash
 # End-to-end runs of the Windows program under Wine, in one private X server with openbox (for
 # the close box) and one Wine server, with real mouse and key events: the shipped folder
-# (salsendcheck.exe, dbxfb.dll, dbxdrivers.ini) with the fake fbclient.dll beside it.
+# (salsendcheck.exe, salsendcheck-fb.dll, dbxdrivers.ini) with the fake client beside it.
 #   no_configuration:   the error box naming …\dbxconnections.ini, then the window; the close box
 #                       ends the program with exit code 0.
 #   registry_file:      the connection file is found through the registry value alone.
@@ -17,6 +17,9 @@
 #   started_maximised:  SW_SHOWMAXIMIZED from the launcher: the window opens maximised.
 #   started_minimised:  SW_SHOWMINNOACTIVE: the application minimised, the window not shown
 #                       until it is restored.
+#   site:               (asked for by name) the zip unpacked into a sales system's folder with
+#                       its own dbx files, driver dbexpint.dll and old client gds32.dll: no file
+#                       of the site changes, its driver is never entered, every bill confirmed.
 # Usage: window_runs.sh BIN_DIR FAKE_FBCLIENT_DLL WINDOW_PROBE_EXE SHOW_LAUNCHER_EXE WINEPREFIX
 #                       [SCENARIO...]
 # WINDOW_LAYOUT_SH names the program that writes the window's table as shell variables.

@@ -60,8 +60,9 @@ new_program_folder() {
     RUN=$WORK/$1
     PROGRAM_DIR=$RUN/program
     mkdir -p "$PROGRAM_DIR" "$RUN/elsewhere"
-    cp "$BIN_DIR/salsendcheck.exe" "$BIN_DIR/dbxfb.dll" "$BIN_DIR/dbxdrivers.ini" "$PROGRAM_DIR/"
-    cp "$FAKE_CLIENT" "$PROGRAM_DIR/fbclient.dll"
+    cp "$BIN_DIR/salsendcheck.exe" "$BIN_DIR/salsendcheck-fb.dll" "$BIN_DIR/dbxdrivers.ini" \
+        "$PROGRAM_DIR/"
+    cp "$FAKE_CLIENT" "$PROGRAM_DIR/$(sed -n 's/^VendorLib=//p' "$BIN_DIR/dbxdrivers.ini" | tr -d '\r')"
     : >"$RUN/client.log"
     export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
     export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
@@ -395,4 +396,59 @@ run_keys() {
         printf 'rollback 0\n\ndetach 0\n\n'
     } >"$RUN/expected"
     expect_updates "$RUN/expected"
+}
+
+# --- A sales system's folder --------------------------------------------------------------
+# Its own dbx files name its driver dbexpint.dll (a stand-in that leaves a mark when entered)
+# over its client gds32.dll (the fake client of a client from before Firebird 2.0). $SITE_ZIP,
+# $SITE_STAND_IN_DLL and $SITE_OLD_CLIENT_DLL name the zip and the two libraries.
+lay_out_site() {
+    rm -rf "$PROGRAM_DIR"
+    mkdir -p "$PROGRAM_DIR"
+    write_user_id
+    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
+    printf '[Interbase]\r\nGetDriverFunc=getSQLDriverINTERBASE\r\nLibraryName=dbexpint.dll\r\nVendorLib=gds32.dll\r\nBlobSize=-1\r\n' \
+        >"$PROGRAM_DIR/dbxdrivers.ini"
+    cp "$SITE_STAND_IN_DLL" "$PROGRAM_DIR/dbexpint.dll"
+    cp "$SITE_OLD_CLIENT_DLL" "$PROGRAM_DIR/gds32.dll"
+    export STAND_IN_DRIVER_MARK="$(windows_path "$RUN/stand-in-called")"
+}
+
+site_hashes() { (cd "$PROGRAM_DIR" && sha256sum Halvern.ini dbx*.ini dbexpint.dll gds32.dll); }
+
+# As a user does: the files of the zip's one folder copied in, same-named files replaced.
+unpack_zip_into_site() {
+    mkdir -p "$RUN/unzipped"
+    (cd "$RUN/unzipped" && cmake -E tar xf "$SITE_ZIP") || fail "cannot unpack $SITE_ZIP"
+    [ "$(ls "$RUN/unzipped" | wc -l)" = 1 ] || fail "the zip holds more than one folder"
+    cp -rf "$RUN/unzipped"/*/. "$PROGRAM_DIR/"
+}
+
+expect_site_unchanged() {
+    site_hashes | cmp -s - "$RUN/site.sha256" || fail "a file of the site changed:
+$(site_hashes | diff "$RUN/site.sha256" - || true)"
+}
+
+run_site() {
+    lay_out_site
+    site_hashes >"$RUN/site.sha256"
+    unpack_zip_into_site
+    expect_site_unchanged
+    write_client_script "$BILLS_SCRIPT"
+    start_program
+    expect_window
+    [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+    press_select_all
+    press_confirm
+    finish_with_exit_code
+    {
+        expected_update statement 銷E2E001 commit
+        expected_update statement 許E2E002 commit
+        expected_update statement "O'Neil E2E003" commit
+        expected_update statement S-E2E004 commit
+        printf 'detach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
+    [ ! -e "$RUN/stand-in-called" ] || fail "the site's dbexpint.dll was entered"
+    expect_site_unchanged
 }

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
+#include <type_traits>
 
 #include "Script.h"
 
@@ -28,9 +30,18 @@ struct Session {
     Script script;
     bool attached = false;
     bool lost = false;
-    FB_API_HANDLE nextHandle = 1;
+    std::uintptr_t nextHandle = 1;
     std::map<FB_API_HANDLE, Cursor> statements;
 };
+
+// Handles are numbers on 64-bit Windows and pointers on 32-bit Windows.
+template <typename Handle = FB_API_HANDLE>
+Handle handleOf(std::uintptr_t number) {
+    if constexpr (std::is_pointer_v<Handle>)
+        return reinterpret_cast<Handle>(number);
+    else
+        return static_cast<Handle>(number);
+}
 
 Session& session() {
     static Session instance;
@@ -54,6 +65,18 @@ ISC_STATUS succeed(ISC_STATUS* status) {
     status[1] = 0;
     status[2] = isc_arg_end;
     return 0;
+}
+
+// Interprets only the vectors this library writes: a code and its text.
+ISC_LONG interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vector) {
+    const ISC_STATUS* item = *vector;
+    if (size == 0 || item[0] != isc_arg_gds || item[1] == 0 || item[2] != isc_arg_string) return 0;
+    const char* message = reinterpret_cast<const char*>(item[3]);
+    const std::size_t length = std::min<std::size_t>(std::strlen(message), size - 1);
+    std::memcpy(buffer, message, length);
+    buffer[length] = '\0';
+    *vector = item + 4;
+    return static_cast<ISC_LONG>(length);
 }
 
 ISC_STATUS lost(ISC_STATUS* status) { return fail(status, isc_network_error, kLostMessage); }
@@ -127,7 +150,7 @@ ISC_STATUS ISC_EXPORT isc_attach_database(ISC_STATUS* status, short length, cons
     if (!session().script.attachRefusal.empty())
         return fail(status, isc_network_error, session().script.attachRefusal);
     session().attached = true;
-    *db = 1;
+    *db = handleOf(1);
     return succeed(status);
 }
 
@@ -150,7 +173,7 @@ ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS* status, isc_tr_ha
     const char* parameters = va_arg(arguments, const char*);
     va_end(arguments);
     logEvent("start", std::string_view(parameters, std::size_t(length)));
-    *tr = session().nextHandle++;
+    *tr = handleOf(session().nextHandle++);
     return succeed(status);
 }
 
@@ -182,7 +205,7 @@ ISC_STATUS ISC_EXPORT isc_dsql_execute_immediate(ISC_STATUS* status, isc_db_hand
 ISC_STATUS ISC_EXPORT isc_dsql_allocate_statement(ISC_STATUS* status, isc_db_handle*,
                                                   isc_stmt_handle* stmt) {
     if (session().lost) return lost(status);
-    *stmt = session().nextHandle++;
+    *stmt = handleOf(session().nextHandle++);
     session().statements[*stmt] = {};
     return succeed(status);
 }
@@ -288,16 +311,15 @@ ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
     }
 }
 
-// Interprets only the vectors this library writes: a code and its text.
+#ifndef FAKE_FBCLIENT_WITHOUT_FB_INTERPRET
 ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vector) {
-    const ISC_STATUS* item = *vector;
-    if (size == 0 || item[0] != isc_arg_gds || item[1] == 0 || item[2] != isc_arg_string) return 0;
-    const char* message = reinterpret_cast<const char*>(item[3]);
-    const std::size_t length = std::min<std::size_t>(std::strlen(message), size - 1);
-    std::memcpy(buffer, message, length);
-    buffer[length] = '\0';
-    *vector = item + 4;
-    return static_cast<ISC_LONG>(length);
+    return fakeclient::interpret(buffer, size, vector);
+}
+#endif
+
+// As old clients do: no size given, a line of up to 1024 bytes written.
+ISC_LONG ISC_EXPORT isc_interprete(ISC_SCHAR* buffer, ISC_STATUS** vector) {
+    return fakeclient::interpret(buffer, 1024, const_cast<const ISC_STATUS**>(vector));
 }
 
 }  // extern "C"
