@@ -200,6 +200,13 @@ expected_update() {
 # The record of the transaction the server commits each statement in: read committed, waiting.
 expected_start() { printf 'start 6\n\x03\x09\x0f\x11\x06\x10\n'; }
 
+# The updates ran in the transaction the server commits each statement in.
+expect_server_commits_each() {
+    expected_start >"$RUN/start"
+    LC_ALL=C grep -qaF -f <(tail -n 1 "$RUN/start") "$RUN/client.log" ||
+        fail "the updates did not run in a transaction the server commits after each"
+}
+
 # The client's log from the record of the first UPDATE on.
 recorded_updates() {
     local first header offset=
@@ -442,13 +449,14 @@ run_site() {
     press_confirm
     finish_with_exit_code
     {
-        expected_update statement 銷E2E001 commit
-        expected_update statement 許E2E002 commit
-        expected_update statement "O'Neil E2E003" commit
-        expected_update statement S-E2E004 commit
-        printf 'detach 0\n\n'
+        expected_update statement 銷E2E001
+        expected_update statement 許E2E002
+        expected_update statement "O'Neil E2E003"
+        expected_update statement S-E2E004
+        printf 'rollback 0\n\ndetach 0\n\n'
     } >"$RUN/expected"
     expect_updates "$RUN/expected"
+    expect_server_commits_each
     [ ! -e "$RUN/stand-in-called" ] || fail "the site's dbexpint.dll was entered"
     expect_site_unchanged
 }
