@@ -272,10 +272,8 @@ run_registry_file() {
     finish_with_exit_code
 }
 
-run_confirm_all() {
-    configure_bills
-    start_program
-    expect_window
+# "全選", then "確認後離開": every bill's UPDATE, in the list's order, and the program ends.
+confirm_every_bill() {
     press_select_all
     press_confirm
     finish_with_exit_code
@@ -287,6 +285,13 @@ run_confirm_all() {
         printf 'rollback 0\n\ndetach 0\n\n'
     } >"$RUN/expected"
     expect_updates "$RUN/expected"
+}
+
+run_confirm_all() {
+    configure_bills
+    start_program
+    expect_window
+    confirm_every_bill
 }
 
 run_refused_update() {
@@ -445,17 +450,7 @@ run_site() {
     start_program
     expect_window
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
-    press_select_all
-    press_confirm
-    finish_with_exit_code
-    {
-        expected_update statement 銷E2E001
-        expected_update statement 許E2E002
-        expected_update statement "O'Neil E2E003"
-        expected_update statement S-E2E004
-        printf 'rollback 0\n\ndetach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
+    confirm_every_bill
     expect_server_commits_each
     [ ! -e "$RUN/stand-in-called" ] || fail "the site's dbexpint.dll was entered"
     expect_site_unchanged
