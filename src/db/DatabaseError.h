@@ -20,10 +20,8 @@ public:
         : std::runtime_error(message), codes_(codes) {}
 
     const ServerCodes& serverCodes() const { return codes_; }
-    // Another transaction holds the rows: trying again may succeed.
-    bool isLockConflict() const;
-    // The connection to the server is gone: every later statement on it fails too.
-    bool isConnectionLost() const;
+    // The statement was ended by SqlConnection::cancel().
+    bool isCancelled() const;
 
 private:
     ServerCodes codes_;

@@ -7,6 +7,7 @@
 // Every failure is a DatabaseError whose message is the user's text. The layer never starts,
 // commits or rolls back a transaction; the driver commits each statement by itself.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ public:
     // Opens the connection when needed and runs sql, a statement without rows (any rows it
     // does return are dropped).
     void execute(const std::string& sql);
+    // From another thread while query() or execute() runs: asks the driver to end that
+    // statement, which then fails with a DatabaseError that isCancelled(). False when no
+    // statement is running or the driver cannot cancel; the statement then runs to its end.
+    bool cancel() noexcept;
 
 private:
     void loadParams();
@@ -70,6 +75,8 @@ private:
     std::string connectionFile_;
     std::unique_ptr<dbx::Driver> driver_;
     std::unique_ptr<dbx::Connection> connection_;
+    // connection_ while a statement runs on it, for cancel() from another thread.
+    std::atomic<dbx::Connection*> running_{nullptr};
     std::size_t rowsetSize_ = 20;
     std::string previousError_;
 };

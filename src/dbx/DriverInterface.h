@@ -103,6 +103,11 @@ public:
     // committed at once, leaving rows empty.
     virtual ResultCode query(const std::string& sql, std::unique_ptr<Cursor>& rows) = 0;
     virtual ServerError lastError() const = 0;
+    // Asks the server to end the statement running on this connection now; that statement then
+    // fails with the server's cancel error. The one call that may come from another thread while
+    // a statement runs, and the only one that thread makes. kNotSupported when the client
+    // library has no cancel call: the statement then runs to its end.
+    virtual ResultCode cancel() = 0;
 };
 
 class Driver {
@@ -125,5 +130,5 @@ using DbxInterfaceVersionFunc = int (*)();
 namespace dbx {
 inline constexpr const char* kInterfaceVersionSymbol = "salsendcheckDriverInterfaceVersion";
 // Changed with every change of the classes above.
-inline constexpr int kInterfaceVersion = 1;
+inline constexpr int kInterfaceVersion = 2;
 }  // namespace dbx

@@ -37,6 +37,7 @@ public:
     dbx::ResultCode execute(const std::string& sql) override;
     dbx::ResultCode query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) override;
     dbx::ServerError lastError() const override { return lastError_; }
+    dbx::ResultCode cancel() override { return dbx::kNotSupported; }
 
 private:
     const std::shared_ptr<Attachment>& attachment() const;

@@ -133,9 +133,10 @@ TEST_F(RealDriverTest, QueriesRowsInServerOrderAndUpdatesTakeEffectAtOnce) {
         (testsupport::Rows{{"Y"}}));
 }
 
-// A caller tells a lock held elsewhere (try again) from a lost server (start again) by the
-// server's code, not by its English text.
-TEST_F(RealDriverTest, TellsALockConflictFromALostConnectionByTheServersCode) {
+// The server's codes reach the caller beside its English text.
+TEST_F(RealDriverTest, CarriesTheServersCodesOfALockConflictAndALostConnection) {
+    constexpr long kDeadlock = 335544336;     // isc_deadlock
+    constexpr long kNetReadError = 335544726;  // isc_net_read_err
     database.createBillTables();
     database.execute("INSERT INTO sal_temp (masterbillid) VALUES ('B1')");
     testsupport::Session holder(database.database(), testsupport::sysdbaPassword());
@@ -153,8 +154,7 @@ TEST_F(RealDriverTest, TellsALockConflictFromALostConnectionByTheServersCode) {
 
     const db::DatabaseError conflict =
         errorOf("UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B1'");
-    EXPECT_TRUE(conflict.isLockConflict()) << conflict.what();
-    EXPECT_FALSE(conflict.isConnectionLost());
+    EXPECT_EQ(conflict.serverCodes().gdsCode, kDeadlock) << conflict.what();
     EXPECT_EQ(conflict.serverCodes().sqlCode, -913);
 
     testsupport::PrivateServer server;
@@ -164,8 +164,7 @@ TEST_F(RealDriverTest, TellsALockConflictFromALostConnectionByTheServersCode) {
     connection.execute("UPDATE sal_temp SET tran_check = 'Y'");
     server.stop();
     const db::DatabaseError lost = errorOf("UPDATE sal_temp SET tran_check = 'Y'");
-    EXPECT_TRUE(lost.isConnectionLost()) << lost.what();
-    EXPECT_FALSE(lost.isLockConflict());
+    EXPECT_EQ(lost.serverCodes().gdsCode, kNetReadError) << lost.what();
     EXPECT_EQ(lost.serverCodes().sqlCode, -902);
 }
 

@@ -112,6 +112,7 @@ public:
         return failWith(failureIn(sql, "fail:"));
     }
     dbx::ServerError lastError() const override { return error_; }
+    dbx::ResultCode cancel() override { return dbx::kNotSupported; }
 
 private:
     dbx::ResultCode failWith(const std::optional<Failure>& failure) {
