@@ -26,7 +26,10 @@ class NoWindow : public FormView {
     void closeWindow() override {}
     void beginBusy() override {}
     void endBusy() noexcept override {}
-    void showProgress(int, int) override {}
+    void beginRun() override {}
+    void endRun() noexcept override {}
+    void runChanged() noexcept override {}
+    void showProgress(const ProgressPicture&) override {}
     void hideProgress() noexcept override {}
 };
 

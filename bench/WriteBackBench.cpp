@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -22,6 +23,8 @@ void measureWriteBack(QtFormSalSendCheck& form, int ticks) {
     const auto before = linkCounts();
     const auto start = std::chrono::steady_clock::now();
     form.form().SpeedButton3Click();
+    // The run ends on the window's thread, at the call its last statement posts.
+    while (form.form().runActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (before) std::printf("round_trips %ld\n", linkCounts()->bursts - before->bursts);
     std::printf("seconds %.6f\nstatements %d\n", elapsed.count(), ticks);

@@ -2,9 +2,12 @@
 
 #include "app/Application.h"
 #include "app/UserId.h"
+#include "confirm/ActiveRun.h"
 #include "db/ConfigurationPaths.h"
 
 TFormSalSendCheck::TFormSalSendCheck(FormView& view) : view_(view) { wireDatabaseComponents(); }
+
+TFormSalSendCheck::~TFormSalSendCheck() = default;
 
 void TFormSalSendCheck::create() {
     Application::runHandler([this] { FormCreate(); });

@@ -3,7 +3,17 @@
 // list of check boxes, handlers to tick all or none, to confirm (mark every ticked bill in the
 // database, then close) and to give up. It owns the database components. Handlers throw on
 // failure; a front end runs each through Application::runHandler, which shows the error.
+//
+// Confirming starts a run: the statements go to the database on a thread of the run's own
+// (WriteBackRun), which owns the connection until the run has finished, while the window's
+// thread keeps handling the window's messages. The front end blocks the window's input for the
+// run and calls refreshRun on its own thread, on a timer and when the run posts a change;
+// refreshRun decides what the progress window shows and, at the end, closes the window, shows
+// the error box (it throws) or just gives the window back after a stop.
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "confirm/CheckListBox.h"
@@ -16,6 +26,7 @@ class TFormSalSendCheck {
 public:
     // view: the front end's window, which outlives this.
     explicit TFormSalSendCheck(FormView& view);
+    ~TFormSalSendCheck();
     TFormSalSendCheck(const TFormSalSendCheck&) = delete;
     TFormSalSendCheck& operator=(const TFormSalSendCheck&) = delete;
 
@@ -38,16 +49,37 @@ public:
     void SpeedButton3Click();
     void SpeedButton4Click();
 
+    // --- While a run is on: each on the window's thread, through Application::runHandler. ---
+
+    // Shows how far the run has come; once it has finished, ends it as its outcome says.
+    void refreshRun();
+    // The progress window's stop button or Escape: the run stops before its next statement,
+    // and the statement in flight is cancelled when the client can.
+    void stopRun();
+    // The progress window's end button, offered when a stop does not end the run: ends the
+    // process at once with exit code 1; every bill marked so far is committed.
+    void endProgramNow();
+    // A run has started and not yet ended.
+    bool runActive() const { return run_ != nullptr; }
+
     // The second step of FormCreate: lists the bills pending for userId.
     void listPendingBills(const std::string& userId);
 
     // When a write-back shows its progress; tests set their own clock.
     ProgressTiming progressTiming;
+    // From a thread of the run: asks the connection to end the statement in flight, false when
+    // nothing runs or the client cannot. Tests take the cancel away with their own.
+    std::function<bool()> cancelStatement = [this] { return SQLConnection1.cancel(); };
+    // Ends the process at once, its run's threads with it. Tests note the exit code instead.
+    std::function<void(int exitCode)> endProcess = [](int exitCode) { std::_Exit(exitCode); };
 
 private:
+    struct ActiveRun;
+
     void wireDatabaseComponents();
-    int tickedCount() const;
-    void sendTickedBills();
+    void finishRun();
 
     FormView& view_;
+    // Declared last: a run still on when the window goes stops before the connection does.
+    std::unique_ptr<ActiveRun> run_;
 };

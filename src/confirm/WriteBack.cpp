@@ -1,31 +1,44 @@
-#include "confirm/FrmInstorageSendCheck.h"
+#include "confirm/ActiveRun.h"
 #include "confirm/Statements.h"
 
+// Each statement commits on its own: a failure or a stop leaves the bills before it marked and
+// the rest unsent, and the window open with its ticks, so that pressing again finishes the run.
 void TFormSalSendCheck::SpeedButton3Click() {
-    {
-        BusyScope busy(view_);
-        sendTickedBills();
-    }
-    view_.closeWindow();
-}
-
-int TFormSalSendCheck::tickedCount() const {
-    int ticked = 0;
-    for (int i = 0; i < CheckListBox1.count(); ++i) ticked += CheckListBox1.checked(i) ? 1 : 0;
-    return ticked;
-}
-
-// Each statement commits on its own: a failure leaves the bills before it marked and the rest
-// unsent, and the window open with its ticks, so that pressing again finishes the run. The
-// progress window and the busy pointer go before the error box comes.
-void TFormSalSendCheck::sendTickedBills() {
-    RunProgress progress(view_, progressTiming, tickedCount());
-    const int count = CheckListBox1.count();
-    for (int i = 0; i < count; ++i) {
+    if (run_) return;
+    std::vector<std::string> billIds;
+    std::vector<std::string> statements;
+    for (int i = 0; i < CheckListBox1.count(); ++i) {
         if (!CheckListBox1.checked(i)) continue;
-        SQLQuery1.sql.clear();
-        SQLQuery1.sql.push_back(confirmationStatement(CheckListBox1.item(i)));
-        SQLQuery1.execSql();
-        progress.step();
+        billIds.push_back(CheckListBox1.item(i));
+        statements.push_back(confirmationStatement(billIds.back()));
     }
+    if (statements.empty()) return view_.closeWindow();
+    run_ = std::make_unique<ActiveRun>(*this, std::move(billIds), std::move(statements));
+}
+
+void TFormSalSendCheck::refreshRun() {
+    if (!run_) return;
+    if (run_->work.finished()) return finishRun();
+    run_->progress.update(run_->work.done());
+}
+
+void TFormSalSendCheck::stopRun() {
+    if (!run_ || run_->work.stopRequested()) return;
+    run_->work.requestStop();
+    run_->progress.stopAsked();
+}
+
+// The thread in flight is stuck in the client library and cannot be joined; the server keeps
+// what each statement committed.
+void TFormSalSendCheck::endProgramNow() {
+    if (run_ && run_->progress.offersEnd()) endProcess(1);
+}
+
+// The progress window and the busy pointer go before the error box comes; a stop's Cancelled
+// is dropped by the application without a box.
+void TFormSalSendCheck::finishRun() {
+    const std::exception_ptr outcome = run_->work.outcome();
+    run_.reset();
+    if (outcome) std::rethrow_exception(outcome);
+    view_.closeWindow();
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The progress window of a long write-back: "確認中…", done of total and a bar, modal over the
-// window it belongs to. It has no cancel button, and neither its close box nor Escape close it:
-// the run it shows cannot be stopped halfway.
+// The progress window of a write-back: "確認中…", done of total and a bar, a message line, the
+// stop button and, when offered, the button that ends the program; window-modal over the window
+// it belongs to. Escape presses the stop button; its close box does nothing. It only shows the
+// pictures it is given: what they mean is decided by the toolkit-free core (Progress.h).
 
 #include <QDialog>
 
+#include "confirm/FormView.h"
+
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class ProgressWindow : public QDialog {
     Q_OBJECT
@@ -14,13 +18,20 @@ class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(QWidget* owner);
 
-    void setProgress(int done, int total);
+    void setPicture(const ProgressPicture& picture);
 
     QLabel* caption = nullptr;
     QLabel* count = nullptr;
     QProgressBar* bar = nullptr;
+    QLabel* message = nullptr;
+    QPushButton* end = nullptr;
+    QPushButton* stop = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* buildPanel();
+    QPushButton* makeButton(const char* caption, QWidget* parent);
 };

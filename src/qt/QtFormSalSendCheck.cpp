@@ -1,6 +1,5 @@
 #include "qt/QtFormSalSendCheck.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFrame>
@@ -13,6 +12,7 @@
 #include "app/Application.h"
 #include "confirm/Placement.h"
 #include "confirm/WindowLayout.h"
+#include "qt/InputBlock.h"
 #include "qt/ProgressWindow.h"
 
 namespace {
@@ -62,11 +62,13 @@ QPoint centredPosition() {
 QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
     : QWidget(parent), form_(std::make_unique<TFormSalSendCheck>(static_cast<FormView&>(*this))) {
     buildControls();
+    connect(&runTimer_, &QTimer::timeout, this, &QtFormSalSendCheck::refreshRun);
     form_->create();
 }
 
 // The controls show the form's list and tell it when they go, so they go first: ~QWidget would
-// delete them only after the members, the form among them.
+// delete them only after the members, the form among them. A run still on (only when the window
+// goes by other means than its own close) stops with the form, before the timer and the block.
 QtFormSalSendCheck::~QtFormSalSendCheck() {
     progress_.reset();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -86,22 +88,37 @@ void QtFormSalSendCheck::beginBusy() { QGuiApplication::setOverrideCursor(Qt::Wa
 
 void QtFormSalSendCheck::endBusy() noexcept { QGuiApplication::restoreOverrideCursor(); }
 
-// Repaints while the run goes on; the user's input waits in the queue until the run has ended.
-void QtFormSalSendCheck::showProgress(int done, int total) {
-    if (!progress_) {
-        progress_ = std::make_unique<ProgressWindow>(this);
-        progress_->show();
-    }
-    progress_->setProgress(done, total);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+void QtFormSalSendCheck::beginRun() {
+    inputBlock_ = std::make_unique<InputBlock>(this);
+    runTimer_.start(kRunRefreshInterval);
 }
 
-// The input made during the run reaches the modal progress window, which drops it, rather than
-// the window or the error box that follows.
-void QtFormSalSendCheck::hideProgress() noexcept {
-    QCoreApplication::processEvents();
-    progress_.reset();
+void QtFormSalSendCheck::endRun() noexcept {
+    runTimer_.stop();
+    inputBlock_.reset();
 }
+
+// Called from the run's threads: a queued call on this window's thread, dropped by Qt if the
+// window is gone by then.
+void QtFormSalSendCheck::runChanged() noexcept {
+    QMetaObject::invokeMethod(this, &QtFormSalSendCheck::refreshRun, Qt::QueuedConnection);
+}
+
+void QtFormSalSendCheck::refreshRun() {
+    Application::runHandler([this] { form_->refreshRun(); });
+}
+
+void QtFormSalSendCheck::showProgress(const ProgressPicture& picture) {
+    if (!progress_) {
+        progress_ = std::make_unique<ProgressWindow>(this);
+        connectHandler(progress_->stop, &TFormSalSendCheck::stopRun);
+        connectHandler(progress_->end, &TFormSalSendCheck::endProgramNow);
+        progress_->show();
+    }
+    progress_->setPicture(picture);
+}
+
+void QtFormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
 
 void QtFormSalSendCheck::buildControls() {
     setWindowTitle(QString::fromUtf8(kWindow.title));

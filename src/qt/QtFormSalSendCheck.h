@@ -1,7 +1,10 @@
 #pragma once
 // The confirmation window drawn by Qt: the controls, their geometry and fonts, and each event
-// routed to the toolkit-free TFormSalSendCheck through the application's one catch point.
+// routed to the toolkit-free TFormSalSendCheck through the application's one catch point. While
+// a write-back runs on its own threads, the window blocks its input, and a timer and the run's
+// posted changes call the form's refreshRun on this thread.
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -9,6 +12,7 @@
 #include "confirm/FrmInstorageSendCheck.h"
 #include "qt/QtCheckListBox.h"
 
+class InputBlock;
 class ProgressWindow;
 class QFrame;
 class QPushButton;
@@ -43,8 +47,12 @@ private:
     void closeWindow() override;
     void beginBusy() override;
     void endBusy() noexcept override;
-    void showProgress(int done, int total) override;
+    void beginRun() override;
+    void endRun() noexcept override;
+    void runChanged() noexcept override;
+    void showProgress(const ProgressPicture& picture) override;
     void hideProgress() noexcept override;
+    void refreshRun();
     void buildControls();
     QFrame* buildBar();
     QFrame* buildListPanel();
@@ -52,6 +60,8 @@ private:
     void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
     std::unique_ptr<ProgressWindow> progress_;
+    QTimer runTimer_;
+    std::unique_ptr<InputBlock> inputBlock_;
     // On its own allocation, so that a control that outlived it would touch freed memory.
     std::unique_ptr<TFormSalSendCheck> form_;
     bool placed_ = false;

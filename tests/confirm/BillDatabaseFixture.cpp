@@ -44,6 +44,11 @@ void BillDatabaseFixture::run(TFormSalSendCheck& form, void (TFormSalSendCheck::
     Application::runHandler([&form, handler] { (form.*handler)(); });
 }
 
+void BillDatabaseFixture::confirm(TFormSalSendCheck& form) {
+    run(form, &TFormSalSendCheck::SpeedButton3Click);
+    EXPECT_TRUE(view.awaitRunEnd(form)) << "the run did not end";
+}
+
 std::vector<std::string> BillDatabaseFixture::listedIds(const TFormSalSendCheck& form) {
     std::vector<std::string> ids;
     for (int i = 0; i < form.CheckListBox1.count(); ++i) ids.push_back(form.CheckListBox1.item(i));

@@ -32,6 +32,8 @@ protected:
     std::unique_ptr<TFormSalSendCheck> makeForm();
     // Runs one of the window's handlers as a front end does.
     static void run(TFormSalSendCheck& form, void (TFormSalSendCheck::*handler)());
+    // Presses "確認後離開" and plays the window's thread until the run it starts has ended.
+    void confirm(TFormSalSendCheck& form);
 
     static std::vector<std::string> listedIds(const TFormSalSendCheck& form);
     // The distinct ids of the sal_temp rows that carry the mark, ascending.

@@ -62,22 +62,38 @@ TEST_F(FormTest, GivingUpClosesAndSendsNothing) {
     EXPECT_FALSE(form.SQLConnection1.connected());
 }
 
-TEST_F(FormTest, ConfirmingWithoutATickClosesWithoutAConnection) {
+TEST_F(FormTest, ConfirmingWithoutATickClosesWithoutARunOrAConnection) {
     form.CheckListBox1.addItems({"S1"});
     form.SpeedButton3Click();
     EXPECT_EQ(view.count("close"), 1);
+    EXPECT_FALSE(form.runActive());
     EXPECT_FALSE(form.SQLConnection1.connected());
 }
 
+// The opening fails on the run's thread; the error box comes on the window's, after the run.
 TEST_F(FormTest, ConfirmingThatFailsStaysOpenWithItsTicks) {
     form.CheckListBox1.addItems({"S1", "S2"});
     form.CheckListBox1.setChecked(1, true);
     Application::runHandler([this] { form.SpeedButton3Click(); });
-    EXPECT_EQ(errorBoxes.size(), 2u);
+    ASSERT_TRUE(view.awaitRunEnd(form));
+    ASSERT_EQ(errorBoxes.size(), 2u);
+    EXPECT_EQ(errorBoxes[1], errorBoxes[0]);
     EXPECT_EQ(view.count("close"), 0);
-    EXPECT_EQ(view.log,
-              (std::vector<std::string>{"busy", "idle", "error box", "busy", "idle", "error box"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "idle", "error box", "busy", "run",
+                                                  "run ends", "idle", "error box"}));
     EXPECT_TRUE(form.CheckListBox1.checked(1));
+}
+
+// The window's handlers of a run do nothing without one, as when a late call of the run comes.
+TEST_F(FormTest, RunHandlersWithoutARunDoNothing) {
+    std::vector<int> exits;
+    form.endProcess = [&exits](int code) { exits.push_back(code); };
+    view.log.clear();
+    form.refreshRun();
+    form.stopRun();
+    form.endProgramNow();
+    EXPECT_EQ(view.log, std::vector<std::string>{});
+    EXPECT_EQ(exits, std::vector<int>{});
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_P(HostileIds, ListedAndConfirmedAsExactlyThemselves) {
     ASSERT_EQ(listedIds(*form), Ids{hostile});
 
     form->CheckListBox1.setChecked(0, true);
-    run(*form, &TFormSalSendCheck::SpeedButton3Click);
+    confirm(*form);
 
     EXPECT_EQ(confirmedIds(), Ids{hostile});
     EXPECT_EQ(markedRows(), 2u);

@@ -66,3 +66,9 @@ std::vector<std::string> FaultFixture::errorTexts() const {
 }
 
 void FaultFixture::click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+void FaultFixture::confirm(QtFormSalSendCheck& form) {
+    click(form.SpeedButton3);
+    EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.form().runActive(); }, 120'000))
+        << "the run did not end";
+}

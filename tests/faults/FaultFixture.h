@@ -40,6 +40,8 @@ protected:
     static Ids listedIds(const QtFormSalSendCheck& form);
     static std::vector<bool> ticks(const QtFormSalSendCheck& form);
     static void click(QPushButton* button);
+    // Clicks "確認後離開" and handles the window's events until the run it starts has ended.
+    static void confirm(QtFormSalSendCheck& form);
 
     // The texts of the error boxes shown so far, as UTF-8.
     std::vector<std::string> errorTexts() const;

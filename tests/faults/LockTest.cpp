@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include "FaultFixture.h"
 
@@ -51,11 +49,12 @@ protected:
                                      void (testsupport::Session::*end)()) {
         std::atomic<bool> runEnded = false;
         auto releaser = std::async(std::launch::async, [&] {
-            const bool waited = awaitLockWait(runEnded);
+            testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
+            const bool waited = testsupport::awaitLockWait(monitor, [&] { return !runEnded; });
             (holder.*end)();
             return waited;
         });
-        click(form.SpeedButton3);
+        confirm(form);
         runEnded = true;
         return releaser.get();
     }
@@ -67,31 +66,11 @@ protected:
 
     testsupport::TestDatabase db;
     testsupport::Session holder{db.database(), testsupport::sysdbaPassword()};
-
-private:
-    bool awaitLockWait(const std::atomic<bool>& runEnded) {
-        testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
-        while (!runEnded) {
-            if (someUpdateWaits(monitor)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-
-    static bool someUpdateWaits(testsupport::Session& monitor) {
-        return monitor
-                   .query(
-                       "SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
-                       "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
-                       "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0")
-                   .at(0)
-                   .at(0) != "0";
-    }
 };
 
 TEST_F(LockHeld, WithoutWaitingTheRunStopsAtTheLockedBillAndAPressAfterItsReleaseEndsIt) {
     auto form = startTickedWindow("False");
-    click(form->SpeedButton3);
+    confirm(*form);
 
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A"}));
@@ -99,7 +78,7 @@ TEST_F(LockHeld, WithoutWaitingTheRunStopsAtTheLockedBillAndAPressAfterItsReleas
     EXPECT_EQ(ticks(*form), std::vector<bool>(3, true));
 
     holder.rollback();
-    click(form->SpeedButton3);
+    confirm(*form);
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
     EXPECT_FALSE(form->isVisible());
 }
@@ -126,13 +105,13 @@ TEST_F(LockHeld, WaitingTheRunEndsOnceTheOtherTransactionCommits) {
 
 TEST_F(LockHeld, WithoutWaitingTheRunStopsAtTheLockedBillAndAPressAfterItsCommitEndsIt) {
     auto form = startTickedWindow("False");
-    click(form->SpeedButton3);
+    confirm(*form);
 
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A"}));
 
     holder.commit();
-    click(form->SpeedButton3);
+    confirm(*form);
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
     EXPECT_FALSE(form->isVisible());

@@ -74,7 +74,7 @@ TEST_F(ServerStopped, BeforeConfirmingTheErrorIsShownAndTheWindowStaysAsItWas) {
     ASSERT_EQ(listedIds(*form), (Ids{"A", "B", "C"}));
     server.stop();
     click(form->SpeedButton1);
-    click(form->SpeedButton3);
+    confirm(*form);
 
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
     EXPECT_TRUE(form->isVisible());
@@ -90,9 +90,9 @@ TEST_F(ServerStopped, TheLostConnectionStaysLostUntilTheProgramStartsAgain) {
     auto form = startWindow();
     server.stop();
     click(form->SpeedButton1);
-    click(form->SpeedButton3);
+    confirm(*form);
     server.start();
-    click(form->SpeedButton3);
+    confirm(*form);
 
     EXPECT_THAT(errorTexts(),
                 ElementsAre(MatchesRegex(kConnectionLost), MatchesRegex(kConnectionLost)));
@@ -104,7 +104,7 @@ TEST_F(ServerStopped, TheLostConnectionStaysLostUntilTheProgramStartsAgain) {
     auto restarted = startWindow();
     ASSERT_EQ(listedIds(*restarted), (Ids{"A", "B", "C"}));
     click(restarted->SpeedButton1);
-    click(restarted->SpeedButton3);
+    confirm(*restarted);
     EXPECT_EQ(marks(), marksWhenConfirmed({"A", "B", "C"}, {"A", "B", "C"}));
     EXPECT_FALSE(restarted->isVisible());
 }
@@ -126,7 +126,7 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     std::atomic<bool> runEnded = false;
     auto stopper = std::async(std::launch::async,
                               [&] { stopServerOnceMarked(kMarkedRowsBeforeStop, runEnded); });
-    click(form->SpeedButton3);
+    confirm(*form);
     runEnded = true;
     stopper.get();
 

@@ -199,6 +199,7 @@ TEST_F(ConfirmWindowTest, TheConfirmButtonRunsTheWriteBackThroughTheErrorBox) {
     showAndActivate();
 
     click(form->SpeedButton3);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form->form().runActive(); }));
 
     ASSERT_EQ(errorBoxes.texts().size(), 2u);
     EXPECT_TRUE(errorBoxes.texts().back().startsWith("Driver/Connection Registry File '"));

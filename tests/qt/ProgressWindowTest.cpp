@@ -33,7 +33,7 @@ struct Sample {
     bool busyPointer;
 };
 
-// Notes the progress window whenever the running write-back lets the event loop in.
+// Notes the progress window every few milliseconds while the write-back runs.
 class ProgressSampler {
 public:
     explicit ProgressSampler(const QtFormSalSendCheck& form) : form_(form) {
@@ -51,7 +51,9 @@ private:
             violations.push_back("not window-modal over the window");
         if (window->caption->text() != QStringLiteral("確認中…"))
             violations.push_back("caption " + window->caption->text());
-        if (!window->findChildren<QPushButton*>().isEmpty()) violations.push_back("a button");
+        if (window->stop->text() != QStringLiteral("停止") || !window->stop->isEnabled())
+            violations.push_back("no live stop button");
+        if (window->end->isVisible()) violations.push_back("the end offered");
         const QCursor* cursor = QApplication::overrideCursor();
         samples.push_back({window->bar->value(), window->bar->maximum(), window->count->text(),
                            cursor && cursor->shape() == Qt::WaitCursor});
@@ -105,6 +107,7 @@ protected:
     void confirm() {
         ProgressSampler sampler(*form);
         QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->form().runActive(); }, 120'000));
         samples = sampler.samples;
         EXPECT_EQ(sampler.violations, std::vector<QString>{});
     }

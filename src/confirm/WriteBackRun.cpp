@@ -1,0 +1,98 @@
+#include "confirm/WriteBackRun.h"
+
+#include <chrono>
+
+#include "app/Application.h"
+#include "db/DatabaseError.h"
+
+namespace {
+
+// A cancel that found no statement running (the next one about to start, or the client has no
+// cancel call) is asked again after this long.
+constexpr std::chrono::milliseconds kCancelRetry{20};
+
+}  // namespace
+
+WriteBackRun::WriteBackRun(db::SqlQuery& query, std::vector<std::string> statements,
+                           std::function<bool()> cancel, std::function<void()> notify)
+    : query_(query),
+      statements_(std::move(statements)),
+      cancel_(std::move(cancel)),
+      notify_(std::move(notify)),
+      worker_([this] { runStatements(); }) {}
+
+WriteBackRun::~WriteBackRun() {
+    if (!finished() && !stop_) {
+        try {
+            requestStop();
+        } catch (...) {
+            // No thread for the cancel: the statement in flight runs to its end.
+            stop_ = true;
+        }
+    }
+    worker_.join();
+    if (canceller_.joinable()) canceller_.join();
+}
+
+void WriteBackRun::requestStop() {
+    if (stop_.exchange(true)) return;
+    canceller_ = std::thread([this] { cancelUntilReached(); });
+}
+
+bool WriteBackRun::finished() const {
+    std::lock_guard lock(mutex_);
+    return workerDone_ && (cancellerDone_ || !canceller_.joinable());
+}
+
+std::exception_ptr WriteBackRun::outcome() const {
+    std::lock_guard lock(mutex_);
+    return outcome_;
+}
+
+// A stop is seen before each statement: without a cancel the client can deliver, the statement
+// in flight runs to its end and its bill is marked, and the run stops after it.
+void WriteBackRun::runStatements() noexcept {
+    std::exception_ptr outcome;
+    try {
+        for (const std::string& statement : statements_) {
+            if (stop_) {
+                outcome = std::make_exception_ptr(Cancelled());
+                break;
+            }
+            query_.sql.clear();
+            query_.sql.push_back(statement);
+            query_.execSql();
+            ++done_;
+        }
+    } catch (const db::DatabaseError& error) {
+        // Any other failure is reported as it is, stop or not: the user learns that the run
+        // did not merely stop (a refused bill, a lost connection).
+        outcome = stop_ && error.isCancelled() ? std::make_exception_ptr(Cancelled())
+                                               : std::current_exception();
+    } catch (...) {
+        outcome = std::current_exception();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        outcome_ = outcome;
+        workerDone_ = true;
+    }
+    workerEnded_.notify_all();
+    notify_();
+}
+
+// Once the cancel has reached a statement it is not asked again: a cancel that arrives when
+// nothing runs could end the next statement on the connection, of a later run.
+void WriteBackRun::cancelUntilReached() noexcept {
+    std::unique_lock lock(mutex_);
+    while (!workerDone_) {
+        lock.unlock();
+        const bool reached = cancel_();
+        lock.lock();
+        if (reached) break;
+        workerEnded_.wait_for(lock, kCancelRetry, [this] { return workerDone_; });
+    }
+    cancellerDone_ = true;
+    lock.unlock();
+    notify_();
+}
