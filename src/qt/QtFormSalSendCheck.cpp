@@ -67,8 +67,8 @@ QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
 }
 
 // The controls show the form's list and tell it when they go, so they go first: ~QWidget would
-// delete them only after the members, the form among them. A run still on (only when the window
-// goes by other means than its own close) stops with the form, before the timer and the block.
+// delete them only after the members, the form among them. A run still on when the window object
+// goes (it cannot close during one) stops with the form, before the timer and the block go.
 QtFormSalSendCheck::~QtFormSalSendCheck() {
     progress_.reset();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -113,9 +113,9 @@ void QtFormSalSendCheck::showProgress(const ProgressPicture& picture) {
         progress_ = std::make_unique<ProgressWindow>(this);
         connectHandler(progress_->stop, &TFormSalSendCheck::stopRun);
         connectHandler(progress_->end, &TFormSalSendCheck::endProgramNow);
-        progress_->show();
     }
     progress_->setPicture(picture);
+    progress_->show();
 }
 
 void QtFormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
