@@ -31,15 +31,16 @@ public:
     // The probe and everything it opens, in one folder, as the program ships.
     std::string layOut(const std::string& folderName, const std::string& program) {
         const std::string folder = dir_.folder(folderName);
-        wintest::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
-        wintest::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
-        wintest::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
-        wintest::writeFile(folder + "\\Halvern.ini", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
-        wintest::writeFile(folder + "\\dbxdrivers.ini",
-                           "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=fbclient.dll\r\n"
-                           "GetDriverFunc=getSQLDriverINTERBASE\r\n");
-        wintest::writeFile(folder + "\\dbxconnections.ini",
-                           "[Quenby]\r\nDriverName=Interbase\r\nDatabase=h:/d.fdb\r\n");
+        testsupport::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
+        testsupport::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
+        testsupport::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
+        testsupport::writeFile(folder + "\\Halvern.ini",
+                               "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
+        testsupport::writeFile(folder + "\\dbxdrivers.ini",
+                               "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=fbclient.dll\r\n"
+                               "GetDriverFunc=getSQLDriverINTERBASE\r\n");
+        testsupport::writeFile(folder + "\\dbxconnections.ini",
+                               "[Quenby]\r\nDriverName=Interbase\r\nDatabase=h:/d.fdb\r\n");
         client_.setScript(
             "query\tsal_master\nrow\tS1\nrow\t\xBB\x5C"
             "2\n");
@@ -49,7 +50,7 @@ public:
     std::vector<std::string> probe(const std::string& program) {
         const std::string report = dir_.file("report.txt");
         EXPECT_EQ(wintest::runProgram("\"" + program + "\" \"" + report + "\""), 0u);
-        return lines(wintest::readFile(report));
+        return lines(testsupport::readFile(report));
     }
 };
 
