@@ -23,13 +23,14 @@ std::string fakeClientDll() { return windowsPath(FAKE_FBCLIENT_DLL); }
 std::string fakeGds32Dll() { return windowsPath(FAKE_GDS32_DLL); }
 std::string pathProbeExe() { return windowsPath(PATH_PROBE_EXE); }
 
-unsigned long runProgram(const std::string& commandLine) {
+unsigned long runProgram(const std::string& commandLine, const std::string& workingDirectory) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                        &process)) {
         ADD_FAILURE() << "cannot start " << commandLine;
         return ~0ul;
     }

@@ -20,8 +20,9 @@ std::string fakeClientDll();
 std::string fakeGds32Dll();
 std::string pathProbeExe();
 
-// Runs a program and returns its exit code; fails the test when it cannot start or hangs.
-unsigned long runProgram(const std::string& commandLine);
+// Runs a program, in workingDirectory when one is given, and returns its exit code; fails the
+// test when it cannot start or hangs.
+unsigned long runProgram(const std::string& commandLine, const std::string& workingDirectory = {});
 
 // The values of HKEY_CURRENT_USER\Software\Borland\DBExpress that locate the configuration
 // files: removed when made and again when gone.
