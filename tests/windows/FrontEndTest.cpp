@@ -1,6 +1,6 @@
-// The Win32 front end's own windows under Wine: what happens when windows cannot be created or
-// painted or the message loop breaks, and the check list's drawing and typing that no
-// end-to-end run can reach.
+// The Win32 front end's own windows under Wine: the window as its table describes it, what
+// happens when windows cannot be created or painted or the message loop breaks, and the check
+// list's drawing and typing that no end-to-end run can reach.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "confirm/WindowLayout.h"
+#include "platform/Platform.h"
 #include "win32/MessageLoop.h"
 #include "win32/PaintScope.h"
 #include "win32/Panel.h"
@@ -102,6 +104,60 @@ TEST(WindowCreation, AControlThatFailsLeavesNoWindowAndNoQuit) {
     EXPECT_TRUE(isMissingClassText(failure)) << failure;
     EXPECT_FALSE(threadHasWindowOfClass(kFormClass));
     EXPECT_FALSE(quitPosted());
+}
+
+void noBox(const std::string&, const std::string&) {}
+
+// A child's place in its parent's client area, as left, top, width, height.
+ControlRect placeOf(HWND child) {
+    RECT bounds;
+    GetWindowRect(child, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&bounds), 2);
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+void expectPlace(HWND child, HWND parent, ControlRect expected) {
+    EXPECT_EQ(GetParent(child), parent);
+    const ControlRect place = placeOf(child);
+    EXPECT_EQ(place.left, expected.left);
+    EXPECT_EQ(place.top, expected.top);
+    EXPECT_EQ(place.width, expected.width);
+    EXPECT_EQ(place.height, expected.height);
+}
+
+std::string textOf(HWND hwnd) {
+    char text[128] = "";
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+// Its creation finds no configuration beside this test and shows that in the box, unseen here.
+TEST(ConfirmationWindow, IsBuiltAsItsTableSays) {
+    const Application application(noBox);
+    Win32FormSalSendCheck::registerClasses(GetModuleHandleA(nullptr));
+    Win32FormSalSendCheck window(nullptr);
+    EXPECT_EQ(textOf(window.handle()), platform::utf8ToAnsi(kWindow.title));
+    RECT client;
+    GetClientRect(window.handle(), &client);
+    const int w = kWindow.clientSize.width;
+    const int h = kWindow.clientSize.height;
+    const int bar = kWindow.barHeight;
+    const int border = kWindow.panelBorder;
+    EXPECT_EQ(client.right, w);
+    EXPECT_EQ(client.bottom, h);
+    expectPlace(window.Panel1, window.handle(), {0, 0, w, bar});
+    expectPlace(window.Panel3, window.handle(), {0, bar, w, h - 2 * bar});
+    expectPlace(window.Panel2, window.handle(), {0, h - bar, w, bar});
+    expectPlace(window.CheckListBox1->handle(), window.Panel3,
+                {border, border, w - 2 * border, h - 2 * bar - 2 * border});
+    const HWND buttons[] = {window.SpeedButton1, window.SpeedButton2, window.SpeedButton3,
+                            window.SpeedButton4};
+    for (const ButtonFacts& facts : kWindow.buttons) {
+        SCOPED_TRACE("SpeedButton" + std::to_string(facts.number));
+        const HWND button = buttons[facts.number - 1];
+        expectPlace(button, facts.bar == Bar::Top ? window.Panel1 : window.Panel2, facts.rect);
+        EXPECT_EQ(textOf(button), platform::utf8ToAnsi(facts.caption));
+    }
 }
 
 TEST(MessageLoop, EndsWithTheQuitsExitCode) {
