@@ -5,7 +5,7 @@
 namespace db {
 
 Rows SqlDataSet::readAll() {
-    return connection_.query(std::string(trimmedLeft(commandText)));
+    return connection_.query(std::string(withoutLeadingControlsAndSpaces(commandText)));
 }
 
 Rows DataSetProvider::getRecords(const std::string& commandText) {
