@@ -391,16 +391,40 @@ type_and_expect_selected() {
     wait_until "$E2E_TIMEOUT" list_selects "$row" || fail "after $*: list: $(list_state)"
 }
 
+# The session's input, as window_probe tells it: "TICK IDLE", the tick count of the last input
+# the session took and the milliseconds since.
+session_input() { probe input; }
+
+input_taken_after() { [ "$(session_input | cut -d' ' -f1)" != "$1" ]; }
+
+# The list starts its search afresh with the next key: the session has taken no input for its
+# type-ahead window. The message time the list measures by is the input's, never later.
+search_restarts() { [ "$(session_input | cut -d' ' -f2)" -ge "$SEARCH_RESTART_MSECS" ]; }
+
+wait_until_search_restarts() {
+    wait_until "$E2E_TIMEOUT" search_restarts || fail "no pause in the input: $(session_input)"
+}
+
+# Types xdotool key names into the window, waits until the session has taken them, then until
+# the list would start its search afresh.
+type_then_pause() {
+    local before
+    before=$(session_input | cut -d' ' -f1)
+    xdotool windowfocus --sync "$MAIN_WINDOW" key "$@"
+    wait_until "$E2E_TIMEOUT" input_taken_after "$before" || fail "$* not taken"
+    wait_until_search_restarts
+}
+
 # Types one character that no key of the keyboard has, which reaches the window as its lead
 # and trail bytes, and waits until the list selects row $1. xdotool maps a key for it on the fly
-# and Wine may miss the first press while it reads the new map: then, after the pause that
-# starts the search again, the character is typed again.
+# and Wine may miss the first press while it reads the new map: then, once the search would
+# start afresh, the character is typed again.
 type_big5_and_expect_selected() {
     local attempt
     for attempt in 1 2 3; do
         xdotool windowfocus --sync "$MAIN_WINDOW" type "$2"
         wait_until 2 list_selects "$1" && return 0
-        sleep 0.6
+        wait_until_search_restarts
     done
     fail "after $2: list: $(list_state)"
 }
@@ -412,11 +436,9 @@ run_keys() {
     start_program
     expect_window
     type_and_expect_selected 3 s
-    xdotool key space
-    sleep 0.6
+    type_then_pause space
     type_and_expect_selected 2 o
-    xdotool key space space
-    sleep 0.6
+    type_then_pause space space
     type_big5_and_expect_selected 1 "許"
     xdotool key space
     press_confirm
