@@ -1,10 +1,5 @@
 #include "support/TestDatabase.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -35,26 +30,6 @@ std::string sysdbaPassword() {
     }
     throw std::runtime_error(std::string("no ISC_PASSWORD in ") + kPasswordFile +
                              ": is firebird3.0-server installed?");
-}
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "salsendcheck-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    // The server runs as its own user and writes database files here.
-    chmod(path_.c_str(), 0777);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 TestDatabase::TestDatabase(bool embedded)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/Files.h"
 #include "support/Session.h"
 
 namespace testsupport {
@@ -15,22 +16,6 @@ std::string sourceDir();
 
 // The SYSDBA password of the local server (/etc/firebird/3.0/SYSDBA.password).
 std::string sysdbaPassword();
-
-// A temporary directory, removed with everything in it on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }  // no trailing '/'
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-void writeFile(const std::string& path, const std::string& bytes);
 
 // The empty bill tables of demo/bill-schema.sql, the one definition that the tests, the scripts,
 // the benchmarks and the demo share.
