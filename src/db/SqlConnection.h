@@ -5,7 +5,8 @@
 // In: the connection and driver configuration files (dbxconnections.ini, dbxdrivers.ini),
 // statement texts (bytes). Out: rows of byte values, or nothing for statements without rows.
 // Every failure is a DatabaseError whose message is the user's text. The layer never starts,
-// commits or rolls back a transaction; the driver commits each statement by itself.
+// commits or rolls back a transaction; the driver commits each statement by itself. Another
+// thread may cancel the statement that runs.
 
 #include <cstddef>
 #include <memory>
