@@ -103,25 +103,29 @@ void SqlConnection::close() {
 Rows SqlConnection::query(const std::string& sql) {
     open();
     std::unique_ptr<dbx::Cursor> cursor;
-    running_ = connection_.get();
+    setRunning(connection_.get());
     const dbx::ResultCode code = connection_->query(sql, cursor);
-    running_ = nullptr;
+    setRunning(nullptr);
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
     return cursor ? fetchAll(*cursor) : Rows();
 }
 
 void SqlConnection::execute(const std::string& sql) {
     open();
-    running_ = connection_.get();
+    setRunning(connection_.get());
     const dbx::ResultCode code = connection_->execute(sql);
-    running_ = nullptr;
+    setRunning(nullptr);
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
 }
 
-// The connection outlives every statement on it: close() runs on the thread that runs them.
 bool SqlConnection::cancel() noexcept {
-    dbx::Connection* const running = running_;
-    return running && running->cancel() == dbx::kSuccess;
+    std::lock_guard lock(runningMutex_);
+    return running_ && running_->cancel() == dbx::kSuccess;
+}
+
+void SqlConnection::setRunning(dbx::Connection* connection) {
+    std::lock_guard lock(runningMutex_);
+    running_ = connection;
 }
 
 void SqlConnection::loadParams() {

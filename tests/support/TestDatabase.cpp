@@ -52,6 +52,17 @@ void TestDatabase::createBillTables() {
     testsupport::createBillTables(session);
 }
 
+bool TestDatabase::awaitLockWait(const std::function<bool()>& ended) {
+    const std::string waiting =
+        "SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
+        "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
+        "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0";
+    Session monitor(database_, sysdbaPassword());
+    while (!ended())
+        if (monitor.query(waiting).at(0).at(0) != "0") return true;
+    return false;
+}
+
 namespace {
 
 // Comment lines dropped, split at each ';'.

@@ -3,6 +3,7 @@
 // made for one test and dropped after it, and a second connection of the test's own to set up
 // and read back rows. The SYSDBA password is read from where the server package put it.
 
+#include <functional>
 #include <string>
 
 #include "support/Files.h"
@@ -41,6 +42,10 @@ public:
 
     // The bill tables, empty.
     void createBillTables();
+
+    // True once some statement on the database waits for a row lock that another transaction
+    // holds; false once ended(), asked between looks, says the awaited statement has ended.
+    bool awaitLockWait(const std::function<bool()>& ended);
 
 private:
     TempDir dir_;
