@@ -148,11 +148,11 @@ TEST_P(WindowsDriver, CancelEndsAWaitingStatementWhereTheClientCan) {
         EXPECT_EQ(connection->cancel(), dbx::kSuccess);
     } else {
         EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
-        wintest::writeFile(released, "");
+        testsupport::writeFile(released, "");
     }
     if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         ADD_FAILURE() << "the statement still waits";
-        wintest::writeFile(released, "");
+        testsupport::writeFile(released, "");
     }
 
     const std::string log = client_.log();
