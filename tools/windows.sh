@@ -11,6 +11,7 @@ build64=${SALSENDCHECK_WINDOWS_BUILD_DIR:-build-windows}
 build32=${SALSENDCHECK_WINDOWS32_BUILD_DIR:-build-windows32}
 
 source tools/lib/as-root.sh
+source tools/lib/time_limit.sh
 
 # Wine's 32-bit loader, wine32, comes from the i386 architecture.
 install_windows_packages() {
@@ -45,8 +46,8 @@ build_windows() {
 make_prefix() {
     [ -f "$WINEPREFIX/.made-with-wine32" ] && return 0
     rm -rf "$WINEPREFIX"
-    cmake/wine-run.sh "$WINEPREFIX" wineboot -i >/dev/null 2>&1
-    wineserver -w
+    run_within --quiet 300 cmake/wine-run.sh "$WINEPREFIX" wineboot -i
+    run_within 120 wineserver -w
     : >"$WINEPREFIX/.made-with-wine32"
 }
 
@@ -55,12 +56,12 @@ make_prefix() {
 test_windows() {
     export WINEPREFIX=$PWD/$1/wine
     make_prefix
-    wineserver -p
+    run_within 60 wineserver -p
     # The session's own processes start with the first program and outlive it; started here,
     # they hold no pipe of a test that CTest waits on.
-    cmake/wine-run.sh "$WINEPREFIX" wineboot >/dev/null 2>&1
+    run_within --quiet 120 cmake/wine-run.sh "$WINEPREFIX" wineboot
     ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
-    wineserver -k || true
+    run_within 60 wineserver -k || true
 }
 
 install_windows_packages
@@ -75,7 +76,7 @@ source tools/lib/x11_session.sh
 x_work=$(mktemp -d)
 start_xvfb "$x_work"
 export SALSENDCHECK_WINE_DISPLAY=$DISPLAY
-trap 'wineserver -k 2>/dev/null || true; stop_xvfb; rm -rf "$x_work"' EXIT
+trap 'run_within --quiet 60 wineserver -k || true; stop_xvfb; rm -rf "$x_work"' EXIT
 
 # Wine's 32-bit loader is a 32-bit Linux program: where those cannot run (some virtual
 # machines), neither can a 32-bit Windows program, and its tests are left out, saying so.

@@ -1,10 +1,5 @@
 #include "support/TestDatabase.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -37,26 +32,6 @@ std::string sysdbaPassword() {
                              ": is firebird3.0-server installed?");
 }
 
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "salsendcheck-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    // The server runs as its own user and writes database files here.
-    chmod(path_.c_str(), 0777);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
-
 TestDatabase::TestDatabase(bool embedded)
     : filePath_(dir_.file("test.fdb")), database_(embedded ? filePath_ : "127.0.0.1:" + filePath_) {
     createEmptyDatabase(database_, sysdbaPassword());
@@ -75,6 +50,17 @@ Rows TestDatabase::query(const std::string& sql) {
 void TestDatabase::createBillTables() {
     Session session(database_, sysdbaPassword());
     testsupport::createBillTables(session);
+}
+
+bool TestDatabase::awaitLockWait(const std::function<bool()>& ended) {
+    const std::string waiting =
+        "SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
+        "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
+        "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0";
+    Session monitor(database_, sysdbaPassword());
+    while (!ended())
+        if (monitor.query(waiting).at(0).at(0) != "0") return true;
+    return false;
 }
 
 namespace {

@@ -1,10 +1,17 @@
 // The real driver runs its client calls under Wine against the fake client library: what
 // the layer gets back, and what reaches the client, byte for byte. Each with a client of today
-// and one from before Firebird 2.0, which words the server's text with isc_interprete alone.
+// and one from before Firebird 2.0, which words the server's text with isc_interprete alone and
+// cannot cancel a statement.
 
+#include <windows.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "DriverLoader.h"
 #include "OpeningFixture.h"
 #include "db/ConfigurationPaths.h"
 
@@ -13,6 +20,7 @@ namespace {
 struct Client {
     const char* name;
     std::string (*dll)();
+    bool cancels;
 };
 
 void PrintTo(const Client& row, std::ostream* out) { *out << row.name; }
@@ -103,9 +111,74 @@ TEST_P(WindowsDriver, QueryOfNoRowsIsEmpty) {
     EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
 }
 
+// The driver over the test's client, as the layer loads it, and a connection of it.
+struct DriverConnection {
+    explicit DriverConnection(const Client& client) {
+        const DbxGetDriverFunc entry =
+            db::loadDriverEntry(wintest::dbxfbDll(), "getSQLDriverINTERBASE");
+        dbx::Driver* made = nullptr;
+        EXPECT_EQ(entry(client.dll().c_str(), "", &made), 0);
+        driver.reset(made);
+        EXPECT_EQ(driver->getConnection(connection), dbx::kSuccess);
+        EXPECT_EQ(connection->connect("host:/db/sales.fdb", "SYSDBA", "masterke"), dbx::kSuccess);
+    }
+
+    std::unique_ptr<dbx::Driver> driver;
+    std::unique_ptr<dbx::Connection> connection;  // gone before its driver
+};
+
+// The user's stop while an update waits for a bill another clerk holds: the client with the
+// cancel call ends it at once with the server's cancel error; the one without lets it run until
+// the holder lets go. The connection runs the next statement either way.
+TEST_P(WindowsDriver, CancelEndsAWaitingStatementWhereTheClientCan) {
+    const std::string released = dir_.file("released");
+    const std::string waiting = "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S2'";
+    client_.setScript("wait\t'S2'\t" + released + "\n");
+    const DriverConnection opened(GetParam());
+    dbx::Connection* const connection = opened.connection.get();
+    EXPECT_EQ(connection->cancel(),
+              GetParam().cancels ? dbx::kStatementFailed : dbx::kNotSupported);
+
+    auto run = std::async(std::launch::async, [&] { return connection->execute(waiting); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client_.log().find(record("wait", waiting)) == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp)
+        Sleep(5);
+    if (GetParam().cancels) {
+        EXPECT_EQ(connection->cancel(), dbx::kSuccess);
+    } else {
+        EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
+        testsupport::writeFile(released, "");
+    }
+    if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the statement still waits";
+        testsupport::writeFile(released, "");
+    }
+
+    const std::string log = client_.log();
+    if (GetParam().cancels) {
+        EXPECT_EQ(run.get(), dbx::kStatementFailed);
+        const dbx::ServerError error = connection->lastError();
+        EXPECT_EQ(error.message, "operation was cancelled");
+        EXPECT_EQ(error.gdsCode, 335544794);  // isc_cancelled
+        EXPECT_EQ(error.sqlCode, -901);
+        EXPECT_NE(
+            log.find(record("cancel", "raise") + record("cancelled", waiting) + record("rollback") +
+                     record("cancel", "disable") + record("cancel", "enable")),
+            std::string::npos)
+            << log;
+    } else {
+        EXPECT_EQ(run.get(), dbx::kSuccess) << connection->lastError().message;
+        EXPECT_NE(log.find(record("statement", waiting)), std::string::npos) << log;
+    }
+    EXPECT_EQ(connection->execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S3'"),
+              dbx::kSuccess);
+}
+
 INSTANTIATE_TEST_SUITE_P(Clients, WindowsDriver,
-                         testing::Values(Client{"FbClient", wintest::fakeClientDll},
-                                         Client{"Gds32WithoutFbInterpret", wintest::fakeGds32Dll}),
+                         testing::Values(Client{"FbClient", wintest::fakeClientDll, true},
+                                         Client{"Gds32WithoutFbInterpret", wintest::fakeGds32Dll,
+                                                false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

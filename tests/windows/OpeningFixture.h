@@ -24,13 +24,13 @@ public:
     std::string connectionFile() const { return dir_.file("dbxconnections.ini"); }
     std::string driverFile() const { return dir_.file("dbxdrivers.ini"); }
     void writeConnectionEntry(const std::string& text) {
-        wintest::writeFile(connectionFile(), text);
+        testsupport::writeFile(connectionFile(), text);
     }
     void writeDriverEntry(const std::string& library, const std::string& vendorLib,
                           const std::string& entry = "getSQLDriverINTERBASE") {
-        wintest::writeFile(driverFile(), "[Interbase]\r\nLibraryName=" + library +
-                                             "\r\nVendorLib=" + vendorLib +
-                                             "\r\nGetDriverFunc=" + entry + "\r\n");
+        testsupport::writeFile(driverFile(), "[Interbase]\r\nLibraryName=" + library +
+                                                 "\r\nVendorLib=" + vendorLib +
+                                                 "\r\nGetDriverFunc=" + entry + "\r\n");
     }
 
     // The message the statement fails with, or "" when it runs.
@@ -43,7 +43,7 @@ public:
         }
     }
 
-    wintest::TempDir dir_;
+    testsupport::TempDir dir_;
     wintest::DbExpressKey key_;
     wintest::FakeClient client_;
 };

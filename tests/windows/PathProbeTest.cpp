@@ -1,6 +1,8 @@
 // The program's Windows paths, seen from a program copied into folders with Big5 names whose
 // trail bytes are backslashes: 許 (B3 5C), 功 (A5 5C), 蓋 (BB 5C).
 
+#include <windows.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,27 +33,66 @@ public:
     // The probe and everything it opens, in one folder, as the program ships.
     std::string layOut(const std::string& folderName, const std::string& program) {
         const std::string folder = dir_.folder(folderName);
-        wintest::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
-        wintest::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
-        wintest::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
-        wintest::writeFile(folder + "\\Halvern.ini", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
-        wintest::writeFile(folder + "\\dbxdrivers.ini",
-                           "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=fbclient.dll\r\n"
-                           "GetDriverFunc=getSQLDriverINTERBASE\r\n");
-        wintest::writeFile(folder + "\\dbxconnections.ini",
-                           "[Quenby]\r\nDriverName=Interbase\r\nDatabase=h:/d.fdb\r\n");
+        testsupport::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
+        testsupport::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
+        testsupport::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
+        testsupport::writeFile(folder + "\\Halvern.ini",
+                               "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
+        testsupport::writeFile(folder + "\\dbxdrivers.ini",
+                               "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=fbclient.dll\r\n"
+                               "GetDriverFunc=getSQLDriverINTERBASE\r\n");
+        testsupport::writeFile(folder + "\\dbxconnections.ini",
+                               "[Quenby]\r\nDriverName=Interbase\r\nDatabase=h:/d.fdb\r\n");
         client_.setScript(
             "query\tsal_master\nrow\tS1\nrow\t\xBB\x5C"
             "2\n");
         return folder;
     }
 
-    std::vector<std::string> probe(const std::string& program) {
+    std::vector<std::string> probe(const std::string& program,
+                                   const std::string& workingDirectory = {}) {
         const std::string report = dir_.file("report.txt");
-        EXPECT_EQ(wintest::runProgram("\"" + program + "\" \"" + report + "\""), 0u);
-        return lines(wintest::readFile(report));
+        EXPECT_EQ(wintest::runProgram("\"" + program + "\" \"" + report + "\"", workingDirectory),
+                  0u);
+        return lines(testsupport::readFile(report));
     }
 };
+
+// PATH with a folder in front, for as long as it lives.
+class FolderOnPath {
+public:
+    explicit FolderOnPath(const std::string& folder) {
+        char old[32768] = "";
+        if (GetEnvironmentVariableA("PATH", old, sizeof old)) saved_ = old;
+        SetEnvironmentVariableA("PATH", (folder + ";" + saved_).c_str());
+    }
+    ~FolderOnPath() { SetEnvironmentVariableA("PATH", saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+// The client library, named without a folder, comes from beside the program or from a folder on
+// PATH, never from the current directory alone: a program started elsewhere must not load a
+// library that lies there.
+TEST_F(ProbeFixture, NeverTakesTheClientLibraryFromTheCurrentDirectory) {
+    key_.removeValues();
+    const std::string folder = layOut("program", "probe.exe");
+    const std::string current = dir_.folder("current");
+    ASSERT_TRUE(
+        MoveFileA((folder + "\\fbclient.dll").c_str(), (current + "\\fbclient.dll").c_str()));
+
+    auto report = probe(folder + "\\probe.exe", current);
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[5], "error: Unable to Load fbclient.dll");
+
+    const FolderOnPath onPath(current);
+    report = probe(folder + "\\probe.exe", current);
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[5],
+              "S1;\xBB\x5C"
+              "2;");
+}
 
 class WindowsProbe : public ProbeFixture, public testing::WithParamInterface<ProbeCase> {
 public:
