@@ -67,6 +67,9 @@ LRESULT SpeedButton::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_CAPTURECHANGED:
             onCaptureLost(hwnd);
             return 0;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         default:
             return DefWindowProcA(hwnd, message, wParam, lParam);
     }
@@ -75,13 +78,15 @@ LRESULT SpeedButton::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 void SpeedButton::onPaint(HWND hwnd, HDC dc) {
     RECT face;
     GetClientRect(hwnd, &face);
-    DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
+    const bool dead = !IsWindowEnabled(hwnd);
+    DrawFrameControl(dc, &face, DFC_BUTTON,
+                     DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0) | (dead ? DFCS_INACTIVE : 0));
     char caption[64];
     const int length = GetWindowTextA(hwnd, caption, sizeof caption);
     if (pressed_) OffsetRect(&face, 1, 1);
     HGDIOBJ oldFont = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetTextColor(dc, GetSysColor(dead ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     DrawTextA(dc, caption, length, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
 }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Posted by the run's threads when it has moved on.
+constexpr UINT kRunChanged = WM_APP + 2;
+constexpr UINT_PTR kRunTimer = 1;
 
 enum ControlId {
     kPanel1 = 1,
@@ -104,6 +107,7 @@ void Win32FormSalSendCheck::createWindow(HWND owner) {
                                         kWindowStyle, place.x, place.y, outer.width, outer.height,
                                         owner, nullptr, GetModuleHandleA(nullptr), nullptr));
     attachWindowObject(hwnd_, this);
+    postTarget_ = hwnd_;
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.window), FALSE);
     createControls();
     RECT client;
@@ -145,9 +149,46 @@ bool Win32FormSalSendCheck::onSetCursor() {
     return busy_;
 }
 
-void Win32FormSalSendCheck::showProgress(int done, int total) {
-    if (!progress_) progress_ = std::make_unique<ProgressWindow>(hwnd_, fonts_.window);
-    progress_->setProgress(done, total);
+// Disabled as DialogBox disables a dialog's owner; the controls do not grey, since theirs is
+// not. The focus leaves the list, which would otherwise go on taking keys.
+void Win32FormSalSendCheck::beginRun() {
+    orLastError(
+        SetTimer(hwnd_, kRunTimer, static_cast<UINT>(kRunRefreshInterval.count()), nullptr));
+    running_ = true;
+    const HWND focus = GetFocus();
+    if (focus == hwnd_ || IsChild(hwnd_, focus)) SetFocus(nullptr);
+    EnableWindow(hwnd_, FALSE);
+}
+
+void Win32FormSalSendCheck::endRun() noexcept {
+    KillTimer(hwnd_, kRunTimer);
+    EnableWindow(hwnd_, TRUE);
+    running_ = false;
+    takeBackActivation();
+}
+
+// The progress window went while this one was disabled, so the activation went to the
+// application window or nowhere; it comes back here, and the focus to the list.
+void Win32FormSalSendCheck::takeBackActivation() noexcept {
+    if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
+    const HWND active = GetActiveWindow();
+    if (active == hwnd_) {
+        onActivate(WA_ACTIVE);
+    } else if (!active || active == GetWindow(hwnd_, GW_OWNER)) {
+        SetActiveWindow(hwnd_);
+    }
+}
+
+// A null window would post to the calling thread's own queue.
+void Win32FormSalSendCheck::runChanged() noexcept {
+    if (const HWND target = postTarget_.load()) PostMessageA(target, kRunChanged, 0, 0);
+}
+
+void Win32FormSalSendCheck::showProgress(const ProgressPicture& picture) {
+    if (progress_) return progress_->setPicture(picture);
+    progress_ = std::make_unique<ProgressWindow>(
+        hwnd_, fonts_.window, picture,
+        ProgressActions{[this] { form_.stopRun(); }, [this] { form_.endProgramNow(); }});
 }
 
 void Win32FormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
@@ -158,6 +199,7 @@ LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPAR
     if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         attachWindowObject<Win32FormSalSendCheck>(hwnd, nullptr);
+        window->postTarget_ = nullptr;
         window->hwnd_ = nullptr;
         return DefWindowProcA(hwnd, message, wParam, lParam);
     }
@@ -180,6 +222,14 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         case WM_SYSCOMMAND:
             return onSysCommand(wParam, lParam);
+        case WM_CLOSE:
+            return onClose();
+        case WM_TIMER:
+            if (wParam == kRunTimer) form_.refreshRun();
+            return 0;
+        case kRunChanged:
+            form_.refreshRun();
+            return 0;
         case WM_SETCURSOR:
             return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);
         case WM_DESTROY:
@@ -210,14 +260,22 @@ void Win32FormSalSendCheck::onCommand(int id) {
     }
 }
 
-// Minimising goes to the owner, the application window, which hides this one meanwhile.
+// Minimising goes to the owner, the application window, which hides this one meanwhile. A
+// disabled window takes no command from the user; the window manager's may still come.
 LRESULT Win32FormSalSendCheck::onSysCommand(WPARAM command, LPARAM lParam) {
+    if (running_) return 0;
     const HWND owner = GetWindow(hwnd_, GW_OWNER);
     if ((command & 0xFFF0) != SC_MINIMIZE || !owner) {
         return DefWindowProcA(hwnd_, WM_SYSCOMMAND, command, lParam);
     }
     SendMessageA(owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     return 0;
+}
+
+// A close asked for during a run, by the application window's task-bar button among others, is
+// dropped as the close box of a disabled window is.
+LRESULT Win32FormSalSendCheck::onClose() {
+    return running_ ? 0 : DefWindowProcA(hwnd_, WM_CLOSE, 0, 0);
 }
 
 // The list is the only control that takes the focus, whenever the window is active.

@@ -1,10 +1,13 @@
 #pragma once
 // The confirmation window drawn by Win32: the controls, their places and fonts, and each
 // message routed to the toolkit-free TFormSalSendCheck through the application's one catch
-// point.
+// point. While a write-back runs on its own threads the window is disabled, as the owner of a
+// modal dialog is, and a timer and the run's posted changes call the form's refreshRun on this
+// thread.
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 
 #include "ProgressWindow.h"
@@ -36,6 +39,8 @@ public:
     HWND SpeedButton3 = nullptr;
     HWND Panel3 = nullptr;
     std::unique_ptr<Win32CheckListBox> CheckListBox1;
+    // The progress window of a long write-back while it is shown, else null.
+    ProgressWindow* progressWindow() const { return progress_.get(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -44,8 +49,12 @@ private:
     void closeWindow() override;
     void beginBusy() override;
     void endBusy() noexcept override;
-    void showProgress(int done, int total) override;
+    void beginRun() override;
+    void endRun() noexcept override;
+    void runChanged() noexcept override;
+    void showProgress(const ProgressPicture& picture) override;
     void hideProgress() noexcept override;
+    void takeBackActivation() noexcept;
     bool onSetCursor();
     void createWindow(HWND owner);
     void destroyUnfinishedWindow() noexcept;
@@ -53,6 +62,7 @@ private:
     void onSize(int width, int height);
     void onCommand(int id);
     LRESULT onSysCommand(WPARAM command, LPARAM lParam);
+    LRESULT onClose();
     void onActivate(WPARAM state);
     void onDestroy();
 
@@ -65,8 +75,10 @@ private:
 
     Fonts fonts_;
     HWND hwnd_ = nullptr;
+    // hwnd_ for the run's threads, which post to it; null once the window has gone.
+    std::atomic<HWND> postTarget_{nullptr};
     bool busy_ = false;
-    // The progress window of a long write-back while it is shown, else null.
+    bool running_ = false;
     std::unique_ptr<ProgressWindow> progress_;
     TFormSalSendCheck form_;
 };
