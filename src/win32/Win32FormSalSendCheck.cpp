@@ -160,23 +160,12 @@ void Win32FormSalSendCheck::beginRun() {
     EnableWindow(hwnd_, FALSE);
 }
 
+// The progress window went while this one was still disabled, so the activation went to the
+// application window below it, which hands it back here now.
 void Win32FormSalSendCheck::endRun() noexcept {
     KillTimer(hwnd_, kRunTimer);
     EnableWindow(hwnd_, TRUE);
     running_ = false;
-    takeBackActivation();
-}
-
-// The progress window went while this one was disabled, so the activation went to the
-// application window or nowhere; it comes back here, and the focus to the list.
-void Win32FormSalSendCheck::takeBackActivation() noexcept {
-    if (!hwnd_ || !IsWindowVisible(hwnd_)) return;
-    const HWND active = GetActiveWindow();
-    if (active == hwnd_) {
-        onActivate(WA_ACTIVE);
-    } else if (!active || active == GetWindow(hwnd_, GW_OWNER)) {
-        SetActiveWindow(hwnd_);
-    }
 }
 
 // A null window would post to the calling thread's own queue.

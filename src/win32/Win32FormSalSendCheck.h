@@ -54,7 +54,6 @@ private:
     void runChanged() noexcept override;
     void showProgress(const ProgressPicture& picture) override;
     void hideProgress() noexcept override;
-    void takeBackActivation() noexcept;
     bool onSetCursor();
     void createWindow(HWND owner);
     void destroyUnfinishedWindow() noexcept;

@@ -1,20 +1,25 @@
 // The Win32 front end's own windows under Wine: the window as its table describes it, what
-// happens when windows cannot be created or painted or the message loop breaks, and the check
-// list's drawing and typing that no end-to-end run can reach.
+// happens when windows cannot be created or painted or the message loop breaks, the check
+// list's drawing and typing that no end-to-end run can reach, and the progress window's
+// pictures and buttons.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Application.h"
+#include "confirm/Progress.h"
 #include "confirm/WindowLayout.h"
 #include "platform/Platform.h"
 #include "win32/MessageLoop.h"
 #include "win32/PaintScope.h"
 #include "win32/Panel.h"
+#include "win32/ProgressWindow.h"
+#include "win32/SpeedButton.h"
 #include "win32/SystemError.h"
 #include "win32/Win32CheckListBox.h"
 #include "win32/Win32FormSalSendCheck.h"
@@ -392,3 +397,111 @@ TEST_F(CheckListFixture, TheFocusRectangleOfAnEmptyListGoesWithTheFocus) {
 }
 
 }  // namespace
+
+// The progress window over a plain owner, with actions that count their calls.
+class ProgressWindowFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ProgressWindow::registerClass(GetModuleHandleA(nullptr));
+        SpeedButton::registerClass(GetModuleHandleA(nullptr));
+        owner_ = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override {
+        window_.reset();
+        if (owner_) DestroyWindow(owner_);
+    }
+
+    void open(const ProgressPicture& picture) {
+        window_ = std::make_unique<ProgressWindow>(
+            owner_, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), picture,
+            ProgressActions{[this] { ++stops_; }, [this] { ++ends_; }});
+    }
+
+    // A click of the left mouse button in the middle of button, as the system delivers it.
+    static void click(HWND button) {
+        RECT bounds;
+        GetClientRect(button, &bounds);
+        const LPARAM middle = MAKELPARAM(bounds.right / 2, bounds.bottom / 2);
+        SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        SendMessageA(button, WM_LBUTTONUP, 0, middle);
+    }
+
+    void pressEscape() { SendMessageA(window_->handle(), WM_KEYDOWN, VK_ESCAPE, 0); }
+
+    const Application application_{noBox};
+    HWND owner_ = nullptr;
+    std::unique_ptr<ProgressWindow> window_;
+    int stops_ = 0;
+    int ends_ = 0;
+};
+
+struct PictureCase {
+    const char* name;
+    ProgressPicture picture;
+    const char* count;
+};
+
+class ProgressPictures : public ProgressWindowFixture,
+                         public testing::WithParamInterface<PictureCase> {};
+
+// Shown as the first picture and again as a later one, after a picture that differs in every
+// part.
+TEST_P(ProgressPictures, ShowsEachPartOfThePicture) {
+    const PictureCase& shown = GetParam();
+    open(shown.picture);
+    for (const char* round : {"first", "later"}) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(IsWindowVisible(window_->handle()));
+        EXPECT_EQ(GetWindow(window_->handle(), GW_OWNER), owner_);
+        EXPECT_EQ(textOf(window_->count), shown.count);
+        EXPECT_EQ(textOf(window_->message), shown.picture.message);
+        EXPECT_EQ(IsWindowEnabled(window_->stop) != FALSE, shown.picture.canStop);
+        EXPECT_TRUE(IsWindowVisible(window_->stop));
+        EXPECT_EQ(IsWindowVisible(window_->end) != FALSE, shown.picture.offerEnd);
+        EXPECT_EQ(textOf(window_->stop), platform::utf8ToAnsi(kProgressWindow.stopButton));
+        EXPECT_EQ(textOf(window_->end), platform::utf8ToAnsi(kProgressWindow.endButton));
+        window_->setPicture({7, 9, "\xB5\xA5", !shown.picture.canStop, !shown.picture.offerEnd});
+        window_->setPicture(shown.picture);
+    }
+}
+
+// "\xB5\xA5\xAD\xD4" is 等候 in Big5.
+INSTANTIATE_TEST_SUITE_P(
+    Progress, ProgressPictures,
+    testing::Values(PictureCase{"Running", {2, 5, "", true, false}, "2 / 5"},
+                    PictureCase{"Waiting", {0, 1, "\xB5\xA5\xAD\xD4 S001", true, false}, "0 / 1"},
+                    PictureCase{"Stopped", {3, 3, "", false, false}, "3 / 3"},
+                    PictureCase{"OfferingTheEnd", {4, 10, "late", false, true}, "4 / 10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Escape and the stop button stop while the button takes presses; the end button ends; the
+// window's close, the system's or the window manager's, does nothing.
+TEST_F(ProgressWindowFixture, MapsItsButtonsAndEscapeAndIgnoresItsClose) {
+    open({1, 4, "", true, true});
+    pressEscape();
+    click(window_->stop);
+    EXPECT_EQ(stops_, 2);
+    click(window_->end);
+    EXPECT_EQ(ends_, 1);
+    SendMessageA(window_->handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageA(window_->handle(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window_->handle()));
+    window_->setPicture({1, 4, "", false, false});
+    pressEscape();
+    SendMessageA(window_->handle(), WM_CHAR, 0x1B, 0);
+    EXPECT_EQ(stops_, 2);
+    EXPECT_EQ(ends_, 1);
+}
+
+// Its owner takes it along when it goes first, as the system destroys owned windows.
+TEST_F(ProgressWindowFixture, GoesWithItsOwner) {
+    open({0, 2, "", true, false});
+    const HWND progress = window_->handle();
+    DestroyWindow(std::exchange(owner_, nullptr));
+    EXPECT_FALSE(IsWindow(progress));
+    EXPECT_EQ(window_->handle(), nullptr);
+    window_->setPicture({1, 2, "", true, false});
+    window_.reset();
+}

@@ -6,6 +6,13 @@
 //   window_probe restore       restores the owner, as its task-bar button does when minimised
 //   window_probe input         the session's last input: its tick count and the milliseconds
 //                              since, which the type-ahead of the list measures pauses by
+//   window_probe hung          whether the system takes the confirmation window for hung
+//                              (IsHungAppWindow): its thread has not taken a message for 5 s
+//   window_probe progress      whether the confirmation window takes input, and its progress
+//                              window: owner, texts, and each button's state
+//   window_probe spot CAPTION  the middle of the progress window's button CAPTION, in the
+//                              progress window's client area, which X sees as the window
+//   window_probe close         closes the owner, as its task-bar button's "Close" does
 
 #include <windows.h>
 
@@ -121,6 +128,74 @@ int restoreOwner() {
     return 0;
 }
 
+HWND progressWindow() { return FindWindowW(L"TProgressWindow", nullptr); }
+
+BOOL CALLBACK printProgressControl(HWND child, LPARAM) {
+    const std::wstring kind = className(child);
+    if (lstrcmpiW(kind.c_str(), L"Static") == 0) {
+        std::printf("text: %s\n", utf8(windowText(child)).c_str());
+    } else if (lstrcmpiW(kind.c_str(), L"TSpeedButton") == 0) {
+        std::printf("button: %s visible %d enabled %d\n", utf8(windowText(child)).c_str(),
+                    IsWindowVisible(child) ? 1 : 0, IsWindowEnabled(child) ? 1 : 0);
+    }
+    return TRUE;
+}
+
+int printHung() {
+    const HWND window = confirmationWindow();
+    if (!window) return 1;
+    std::printf("hung %d\n", IsHungAppWindow(window) ? 1 : 0);
+    return 0;
+}
+
+int printProgress() {
+    const HWND window = confirmationWindow();
+    if (!window) return 1;
+    std::printf("window: enabled %d\n", IsWindowEnabled(window) ? 1 : 0);
+    const HWND progress = progressWindow();
+    if (!progress) {
+        std::printf("progress: none\n");
+        return 0;
+    }
+    const HWND owner = GetWindow(progress, GW_OWNER);
+    std::printf("progress: owner %s visible %d\n", owner ? utf8(className(owner)).c_str() : "none",
+                IsWindowVisible(progress) ? 1 : 0);
+    EnumChildWindows(progress, printProgressControl, 0);
+    return 0;
+}
+
+struct ButtonSearch {
+    std::wstring caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findButton(HWND child, LPARAM context) {
+    auto* search = reinterpret_cast<ButtonSearch*>(context);
+    if (windowText(child) != search->caption) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+int printSpot(const char* caption) {
+    const HWND progress = progressWindow();
+    ButtonSearch search{wide(caption)};
+    if (progress) EnumChildWindows(progress, findButton, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 1;
+    RECT bounds;
+    GetWindowRect(search.found, &bounds);
+    MapWindowPoints(HWND_DESKTOP, progress, reinterpret_cast<POINT*>(&bounds), 2);
+    std::printf("%ld %ld\n", (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    return 0;
+}
+
+int closeOwner() {
+    const HWND window = confirmationWindow();
+    const HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
+    if (!owner) return 1;
+    PostMessageW(owner, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
 int printInput() {
     LASTINPUTINFO input{};
     input.cbSize = sizeof input;
@@ -138,6 +213,12 @@ int main(int argc, char** argv) {
     if (command == "window") return printWindow();
     if (command == "restore") return restoreOwner();
     if (command == "input") return printInput();
-    std::fprintf(stderr, "usage: window_probe box CAPTION | list | window | restore | input\n");
+    if (command == "hung") return printHung();
+    if (command == "progress") return printProgress();
+    if (command == "spot" && argc > 2) return printSpot(argv[2]);
+    if (command == "close") return closeOwner();
+    std::fprintf(stderr,
+                 "usage: window_probe box CAPTION | list | window | restore | input | hung | "
+                 "progress | spot CAPTION | close\n");
     return 2;
 }

@@ -496,3 +496,186 @@ run_site() {
     [ ! -e "$RUN/stand-in-called" ] || fail "the site's dbexpint.dll was entered"
     expect_site_unchanged
 }
+
+# --- A run that waits -------------------------------------------------------------------------
+# The third bill's statement waits, as on a row another connection holds, until the client
+# cancels it or its release file exists. $CLIENT_WITHOUT_CANCEL_DLL names the fake client built
+# without the cancel call.
+HELD_BILL="O'Neil E2E003"
+
+write_waiting_bills() {
+    write_user_id
+    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
+    write_client_script "$BILLS_SCRIPT
+wait	O''Neil	$(windows_path "$RUN/release")"
+}
+
+release_held_bill() { : >"$RUN/release"; }
+
+use_client_without_cancel() {
+    cp "$CLIENT_WITHOUT_CANCEL_DLL" \
+        "$PROGRAM_DIR/$(sed -n 's/^VendorLib=//p' "$BIN_DIR/dbxdrivers.ini" | tr -d '\r')"
+}
+
+# The statement that began to wait last is still in flight: no record of its end follows.
+statement_in_flight() {
+    LC_ALL=C awk '/^wait [0-9]+$/ { w = 1 } /^(statement|cancelled|refused|lost) [0-9]+$/ { w = 0 }
+                  END { exit !w }' "$RUN/client.log"
+}
+
+# The progress window is the other visible window titled as the window.
+progress_window() { visible_windows_titled "$WINDOW_TITLE" | grep -vx "$MAIN_WINDOW" || true; }
+has_progress_window() { [ -n "$(progress_window)" ]; }
+has_no_progress_window() { ! has_progress_window; }
+
+# What window_probe tells of the window's input and its progress window.
+progress_state() { probe progress; }
+
+# The progress window as window_probe tells it, showing $1 (done / total) and the message line
+# $2, with its stop button taking presses ($3: 1) or dead, and its end button shown ($4: 1).
+progress_picture() {
+    printf 'window: enabled 0\nprogress: owner TFormSalSendCheck visible 1\ntext: 確認中…\ntext: %s\ntext: %s\nbutton: 結束程式 visible %d enabled 1\nbutton: 停止 visible 1 enabled %d' \
+        "$1" "$2" "$4" "$3"
+}
+
+progress_shows() { [ "$(progress_state)" = "$(progress_picture "$@")" ]; }
+
+expect_progress_picture() {
+    wait_until "$E2E_TIMEOUT" progress_shows "$@" || fail "progress window: got
+$(progress_state)
+expected
+$(progress_picture "$@")"
+}
+
+# The seconds the message line says the held bill has waited, or nothing.
+waited_seconds() {
+    progress_state | sed -n "s/^text: 等候單據 ${HELD_BILL}，已 \([0-9]*\) 秒$/\1/p"
+}
+
+has_waited() { [ "$(waited_seconds)" -ge "$1" ] 2>/dev/null; }
+
+# "全選" and "確認後離開", then returns once the held bill's statement waits and the progress
+# window shows while it is still in flight.
+confirm_into_the_wait() {
+    press_select_all
+    press_confirm
+    await_the_wait
+}
+
+await_the_wait() {
+    wait_until "$E2E_TIMEOUT" statement_in_flight || fail "no statement waits"
+    wait_until "$E2E_TIMEOUT" has_progress_window || fail "no progress window during the wait"
+    PROGRESS_WINDOW=$(progress_window | head -n 1)
+    statement_in_flight || fail "the waiting statement ended before the progress window showed"
+}
+
+# The run has ended without a box, and the window takes input again with its list as before.
+expect_window_given_back() {
+    wait_until "$E2E_TIMEOUT" has_no_progress_window || fail "the progress window stays"
+    [ "$(progress_state)" = "$(printf 'window: enabled 1\nprogress: none')" ] ||
+        fail "after the run: $(progress_state)"
+    has_ended "$PROGRAM_PID" && fail "the program ended"
+    has_window_titled "$WINDOW_TITLE" || fail "the window went"
+    has_no_window_titled "$APPLICATION_TITLE" || fail "a box came"
+    wait_until "$E2E_TIMEOUT" list_is "count 4 selected -1 focused 1" ||
+        fail "list after the run: $(list_state)"
+}
+
+list_is() { [ "$(list_state)" = "$1" ]; }
+
+# The updates of the first two bills and the held one's wait.
+expected_updates_into_the_wait() {
+    expected_update statement 銷E2E001
+    expected_update statement 許E2E002
+    expected_update wait "$HELD_BILL"
+}
+
+# The window answers while the held bill waits: it names the bill after two seconds, and after
+# seven the system does not take it for hung. Closes asked meanwhile (its close box, the task
+# bar's), a click on its list and typed keys reach nothing. Escape stops the run: the statement
+# is cancelled, the bills before stay marked, no box comes and the window is given back with its
+# ticks; once the bill is released, "確認後離開" marks the rest and the program ends.
+run_stop_waiting() {
+    write_waiting_bills
+    start_program
+    expect_window
+    press_select_all
+    press_confirm
+    # Before the progress window shows, the window is all there is to type into.
+    xdotool key o space
+    await_the_wait
+    press_close_box
+    probe close
+    click_in_window "$MAIN_WINDOW" 100 $((BAR_HEIGHT + 10))
+    wait_until "$E2E_TIMEOUT" has_waited 7 || fail "the held bill is not named: $(progress_state)"
+    [ "$(progress_state | sed 's/，已 [0-9]* 秒$/，已 N 秒/')" = \
+        "$(progress_picture "2 / 4" "等候單據 ${HELD_BILL}，已 N 秒" 1 0)" ] ||
+        fail "progress window during the wait: $(progress_state)"
+    [ "$(probe hung)" = "hung 0" ] || fail "the window is taken for hung"
+    statement_in_flight || fail "the statement ended during the wait"
+    press_key_in_window "$PROGRESS_WINDOW" Escape
+    expect_window_given_back
+    release_held_bill
+    press_confirm
+    finish_with_exit_code
+    {
+        expected_updates_into_the_wait
+        printf 'cancel 5\nraise\n'
+        expected_update cancelled "$HELD_BILL" rollback
+        # The driver withdraws whatever is left of the cancel before the next statement.
+        printf 'cancel 7\ndisable\ncancel 6\nenable\n'
+        expected_start
+        expected_update statement 銷E2E001
+        expected_update statement 許E2E002
+        expected_update wait "$HELD_BILL"
+        expected_update statement "$HELD_BILL"
+        expected_update statement S-E2E004
+        printf 'rollback 0\n\ndetach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
+}
+
+# A client without the cancel call: Escape kills the stop button, the held bill's statement runs
+# on until it is released, and the run stops after it; no box, the window is given back.
+run_stop_without_cancel() {
+    write_waiting_bills
+    use_client_without_cancel
+    start_program
+    expect_window
+    confirm_into_the_wait
+    press_key_in_window "$PROGRESS_WINDOW" Escape
+    wait_until "$E2E_TIMEOUT" eval 'progress_state | grep -qx "button: 停止 visible 1 enabled 0"' ||
+        fail "the stop button still takes presses: $(progress_state)"
+    statement_in_flight || fail "the statement ended at the stop"
+    release_held_bill
+    expect_window_given_back
+    press_close_box
+    finish_with_exit_code
+    {
+        expected_updates_into_the_wait
+        expected_update statement "$HELD_BILL"
+        printf 'rollback 0\n\ndetach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
+}
+
+# A stop the statement in flight never answers: five seconds on, the progress window says so and
+# offers "結束程式", which ends the program with exit code 1; the bills before stay sent.
+run_stop_overdue() {
+    write_waiting_bills
+    use_client_without_cancel
+    start_program
+    expect_window
+    confirm_into_the_wait
+    press_key_in_window "$PROGRESS_WINDOW" Escape
+    expect_progress_picture "2 / 4" "資料庫沒有回應，無法停止。" 0 1
+    local spot
+    spot=$(probe spot 結束程式) || fail "no end button"
+    # shellcheck disable=SC2086 # the spot is its two numbers
+    click_in_window "$PROGRESS_WINDOW" $spot
+    wait_for_exit "$PROGRAM_PID" || fail "the program did not end"
+    PROGRAM_PID=
+    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE"
+    expected_updates_into_the_wait >"$RUN/expected"
+    expect_updates "$RUN/expected"
+}
