@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <vector>
+
+#include "support/ServerSetup.h"
 
 namespace testsupport {
 namespace {
@@ -22,20 +22,7 @@ std::string binDir() { return SALSENDCHECK_BIN_DIR; }
 
 std::string sourceDir() { return SALSENDCHECK_SOURCE_DIR; }
 
-std::string sysdbaPassword() {
-    std::ifstream in(kPasswordFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string key = "ISC_PASSWORD=";
-        if (line.rfind(key, 0) != 0) continue;
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        return value;
-    }
-    throw std::runtime_error(std::string("no ISC_PASSWORD in ") + kPasswordFile +
-                             ": is firebird3.0-server installed?");
-}
+std::string sysdbaPassword() { return readSysdbaPassword(kPasswordFile); }
 
 TempDir::TempDir() {
     std::string pattern =
@@ -77,27 +64,8 @@ void TestDatabase::createBillTables() {
     testsupport::createBillTables(session);
 }
 
-namespace {
-
-// Comment lines dropped, split at each ';'.
-std::vector<std::string> billSchemaStatements() {
-    std::ifstream in(sourceDir() + "/" + kBillSchemaFile);
-    if (!in) throw std::runtime_error("cannot read " + sourceDir() + "/" + kBillSchemaFile);
-    std::string text, line;
-    while (std::getline(in, line))
-        if (!line.starts_with("--")) text += line + "\n";
-    std::vector<std::string> statements;
-    std::istringstream parts(text);
-    for (std::string statement; std::getline(parts, statement, ';');)
-        if (statement.find_first_not_of(" \r\n") != std::string::npos)
-            statements.push_back(statement);
-    return statements;
-}
-
-}  // namespace
-
 void createBillTables(Session& session) {
-    for (const std::string& statement : billSchemaStatements()) session.execute(statement);
+    createBillTables(session, sourceDir() + "/" + kBillSchemaFile);
 }
 
 }  // namespace testsupport

@@ -1,8 +1,8 @@
-// The real driver runs its client calls under Wine against the fake client library: what
-// the layer gets back, and what reaches the client, byte for byte. Each with a client of today
-// and one from before Firebird 2.0, which words the server's text with isc_interprete alone.
+// Over the fake client library, because no real client older than Firebird 2.0 (isc_interprete,
+// no fb_interpret) can be had here: the real driver runs its client calls under Wine against a
+// gds32.dll of that kind, which words the server's text with isc_interprete alone. What the layer
+// gets back, and what reaches the client, byte for byte.
 
-#include <ostream>
 #include <string>
 
 #include "OpeningFixture.h"
@@ -10,17 +10,9 @@
 
 namespace {
 
-struct Client {
-    const char* name;
-    std::string (*dll)();
-};
-
-void PrintTo(const Client& row, std::ostream* out) { *out << row.name; }
-
-class WindowsDriver : public OpeningFixture, public testing::WithParamInterface<Client> {
+class DriverOverClientWithoutFbInterpret : public OpeningFixture {
 public:
-    WindowsDriver() {
-        writeDriverEntry(wintest::dbxfbDll(), GetParam().dll());
+    DriverOverClientWithoutFbInterpret() : OpeningFixture(wintest::fakeGds32Dll()) {
         connection_.setConnectionFile(db::connectionFilePath());
     }
 
@@ -28,6 +20,7 @@ public:
         return event + " " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
     }
 
+    wintest::FakeClient client_{dir_};
     db::SqlConnection connection_{"SQLConnection1"};
 };
 
@@ -37,7 +30,7 @@ std::vector<std::string> firstColumn(const db::Rows& rows) {
     return values;
 }
 
-TEST_P(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
+TEST_F(DriverOverClientWithoutFbInterpret, QueryDeliversEveryRowInTheServersOrder) {
     client_.setScript(
         "query\tFROM sal_master\nrow\tS20261126002\nrow\t\xB3\x5C"
         "20261203002\nrow\tS3\n");
@@ -53,7 +46,8 @@ TEST_P(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
 // Read committed, waiting, and committed by the server after each statement.
 const std::string kServerCommitsEach = "\x03\x09\x0f\x11\x06\x10";
 
-TEST_P(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
+TEST_F(DriverOverClientWithoutFbInterpret,
+       UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
     const std::string first =
         "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C"
         "1'\r\n";
@@ -68,7 +62,7 @@ TEST_P(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) 
     EXPECT_TRUE(client_.log().ends_with(record("rollback") + record("detach")));
 }
 
-TEST_P(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
+TEST_F(DriverOverClientWithoutFbInterpret, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
     client_.setScript("refuse\t'S1'\tlock conflict on no wait transaction\n");
     EXPECT_EQ(
         failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'"),
@@ -84,7 +78,7 @@ TEST_P(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
               std::string::npos);
 }
 
-TEST_P(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
+TEST_F(DriverOverClientWithoutFbInterpret, LostConnectionFailsThisStatementAndTheNext) {
     client_.setScript("lose\t'S2'\n");
     connection_.execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'");
     const std::string lost =
@@ -99,13 +93,8 @@ TEST_P(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
     EXPECT_EQ(client_.log().find("S3"), std::string::npos);
 }
 
-TEST_P(WindowsDriver, QueryOfNoRowsIsEmpty) {
+TEST_F(DriverOverClientWithoutFbInterpret, QueryOfNoRowsIsEmpty) {
     EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(Clients, WindowsDriver,
-                         testing::Values(Client{"FbClient", wintest::fakeClientDll},
-                                         Client{"Gds32WithoutFbInterpret", wintest::fakeGds32Dll}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
