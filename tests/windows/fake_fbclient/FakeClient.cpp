@@ -1,5 +1,6 @@
-// A stand-in for the Firebird client library (fbclient.dll) that answers from a script (see
-// Script.h), so that the real driver runs its client calls under Wine with no server.
+// A stand-in for a Firebird client library from before Firebird 2.0 (gds32.dll, isc_interprete
+// and no fb_interpret), which cannot be had here, that answers from a script (see Script.h): the
+// real driver runs its client calls under Wine over it, with no server.
 
 #include <ibase.h>
 
@@ -48,7 +49,7 @@ Session& session() {
     return instance;
 }
 
-// The message's text stays put for fb_interpret, whenever it is asked.
+// The message's text stays put for isc_interprete, whenever it is asked.
 ISC_STATUS fail(ISC_STATUS* status, ISC_STATUS code, const std::string& message) {
     static std::set<std::string> texts;
     const char* text = texts.insert(message).first->c_str();
@@ -310,12 +311,6 @@ ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
             return 0;
     }
 }
-
-#ifndef FAKE_FBCLIENT_WITHOUT_FB_INTERPRET
-ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vector) {
-    return fakeclient::interpret(buffer, size, vector);
-}
-#endif
 
 // As old clients do: no size given, a line of up to 1024 bytes written.
 ISC_LONG ISC_EXPORT isc_interprete(ISC_SCHAR* buffer, ISC_STATUS** vector) {

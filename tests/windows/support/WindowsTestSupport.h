@@ -12,7 +12,6 @@ std::string windowsPath(std::string_view hostPath);
 
 // The built files the tests use.
 std::string dbxfbDll();
-std::string fakeClientDll();
 // The fake client of a client from before Firebird 2.0: no fb_interpret.
 std::string fakeGds32Dll();
 std::string pathProbeExe();
