@@ -420,8 +420,10 @@ run_server_killed() {
     finish_with_exit_code
     local marked
     marked=$(marked_prefix)
-    [ "$marked" != "not a prefix" ] && [ "$marked" -ge 200 ] &&
-        [ "$marked" -lt "$KILLED_RUN_BILLS" ] || fail "bills marked: $marked"
+    if [ "$marked" = "not a prefix" ] || [ "$marked" -lt 200 ] ||
+        [ "$marked" -ge "$KILLED_RUN_BILLS" ]; then
+        fail "bills marked: $marked"
+    fi
 }
 
 UNREACHABLE_TEXT='dbExpress Error: [0x0015]: Connection failed
