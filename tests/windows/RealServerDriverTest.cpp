@@ -8,7 +8,6 @@
 #include <future>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "RealServerFixture.h"
@@ -18,9 +17,7 @@
 namespace {
 
 std::string markStatement(const std::string& id) {
-    std::string quoted;
-    for (char c : id) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '" + quoted + "'";
+    return "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '" + sqlStringBody(id) + "'";
 }
 
 class RealServerDriver : public RealServerFixture {

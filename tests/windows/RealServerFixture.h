@@ -5,6 +5,13 @@
 #include "OpeningFixture.h"
 #include "windows/support/ServerDatabase.h"
 
+// The body of an SQL string holding text: each quote doubled.
+inline std::string sqlStringBody(const std::string& text) {
+    std::string body;
+    for (char c : text) body += c == '\'' ? std::string("''") : std::string(1, c);
+    return body;
+}
+
 // An opening over the real driver, the bridge client library and the real server: the
 // connection entry names a fresh database with the empty bill tables.
 class RealServerFixture : public OpeningFixture {
@@ -24,12 +31,10 @@ public:
     // A bill's marks as the server holds them, read over a session of the test's own: "Y" or
     // "-" for each of its rows, in the order of their states.
     std::string marks(const std::string& id) {
-        std::string quoted;
-        for (char c : id) quoted += c == '\'' ? std::string("''") : std::string(1, c);
         std::string marks;
         for (const auto& row :
-             database_.query("SELECT tran_check FROM sal_temp WHERE masterbillid = '" + quoted +
-                             "' ORDER BY state"))
+             database_.query("SELECT tran_check FROM sal_temp WHERE masterbillid = '" +
+                             sqlStringBody(id) + "' ORDER BY state"))
             marks += row.at(0).value_or("-");
         return marks;
     }

@@ -367,12 +367,14 @@ type_and_expect_selected() {
 
 # Types one character that no key of the keyboard has, which reaches the window as its lead
 # and trail bytes, and waits until the list selects row $1. xdotool maps a key for it on the fly
-# and Wine may miss the first press while it reads the new map: then, after the pause that
-# starts the search again, the character is typed again.
+# and unmaps it after its delay; Wine reads the map only when it handles the press, which on a
+# busy machine comes late, so the delay is long. Wine may still miss the first press while it
+# reads the new map: then, after the pause that starts the search again, the character is typed
+# again.
 type_big5_and_expect_selected() {
     local attempt
     for attempt in 1 2 3; do
-        xdotool windowfocus --sync "$MAIN_WINDOW" type "$2"
+        xdotool windowfocus --sync "$MAIN_WINDOW" type --delay 600 "$2"
         wait_until 2 list_selects "$1" && return 0
         sleep 0.6
     done
