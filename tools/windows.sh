@@ -43,7 +43,9 @@ test_windows() {
     # The session's own processes start with the first program and outlive it; started here,
     # they hold no pipe of a test that CTest waits on.
     cmake/wine-run.sh "$WINEPREFIX" wineboot >/dev/null 2>&1
-    ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+    # Twice as many as the processors: the window runs spend much of their time waiting on
+    # Wine, the X server and the Firebird server.
+    ctest --test-dir "$1" --output-on-failure -j "$((2 * $(nproc)))"
     wineserver -k || true
 }
 
