@@ -12,8 +12,8 @@ PRIVATE_PID=
 OWN_PREFIX=
 
 # A Wine prefix of the run's own, so that runs go in parallel, each on its own X server: the
-# prefix $1 (the build's) copied with hard links, except the files Wine rewrites in place, or
-# else a new one.
+# prefix $1 (the build's) copied with hard links, but for the registry and .ini files, which Wine
+# writes; else a new one.
 make_own_prefix() {
     local template=$1 file
     OWN_PREFIX=$WINEPREFIX
@@ -22,7 +22,9 @@ make_own_prefix() {
     if [ -f "$template/.made-with-wine32" ]; then
         cp -al "$template" "$WINEPREFIX"
         for file in "$WINEPREFIX"/*.reg "$WINEPREFIX"/drive_c/windows/*.ini; do
-            [ -e "$file" ] && cp --remove-destination "$template/${file#"$WINEPREFIX"/}" "$file"
+            if [ -e "$file" ]; then
+                cp --remove-destination "$template/${file#"$WINEPREFIX"/}" "$file"
+            fi
         done
     else
         wine_run wineboot -i >/dev/null 2>&1 || fail "cannot make the Wine prefix"
@@ -56,6 +58,7 @@ lay_out_bridge_client() {
 # $1: its default character set.
 create_bill_database() {
     drop_database
+    unset DATABASE_PASSWORD
     create_database || fail "could not create the database"
     if [ "${1:-NONE}" != NONE ]; then
         echo "ALTER DATABASE SET DEFAULT CHARACTER SET $1; COMMIT;" | run_sql "$DATABASE" ||
@@ -150,7 +153,8 @@ update_counts() {
     query_lines "SELECT id || ' ' || COUNT(*) FROM updates GROUP BY id ORDER BY id"
 }
 
-# A trigger that refuses every update of the bill $1 (UTF-8) with the exception E_REFUSED.
+# A trigger that refuses every update of the bill $1 (UTF-8) with the exception E_REFUSED. The
+# server's message tells the place in its text (wine_session.sh's REFUSAL_TEXT).
 refuse_updates_of() {
     run_sql "$DATABASE" <<SQL || fail "could not add the refusing trigger"
 CREATE EXCEPTION e_refused 'bill refused';
@@ -179,11 +183,11 @@ write_database_entry() {
 # isql drops the bytes above 0x7F of what it reads from its standard input). Returns once another
 # attachment that does not wait finds them held.
 hold_bill() {
-    mkfifo "$WORK/holder.in"
+    mkfifo "$RUN/holder.in"
     ISC_USER=SYSDBA ISC_PASSWORD=$(database_password) isql-fb -q "$DATABASE" \
-        <"$WORK/holder.in" >"$WORK/holder.log" 2>&1 &
+        <"$RUN/holder.in" >"$RUN/holder.log" 2>&1 &
     HOLDER_PID=$!
-    exec 7>"$WORK/holder.in"
+    exec 7>"$RUN/holder.in"
     echo "UPDATE sal_temp SET state = state WHERE masterbillid = '$1';" >&7
     wait_until "$E2E_TIMEOUT" bill_held "$1" || fail "the holder did not take the bill"
 }
@@ -197,7 +201,7 @@ bill_held() {
 end_holder() {
     echo "$1; QUIT;" >&7
     exec 7>&-
-    wait "$HOLDER_PID" || fail "the holder failed: $(cat "$WORK/holder.log")"
+    wait "$HOLDER_PID" || fail "the holder failed: $(cat "$RUN/holder.log")"
     HOLDER_PID=
 }
 
