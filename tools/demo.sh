@@ -24,10 +24,13 @@ demo=${SALSENDCHECK_DEMO_DIR:-$PWD/out/demo}
 
 tools/install-deps.sh
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target salsendcheck dbxfb
+# window_layout writes the window's table for the run without a display.
+cmake --build "$build" -j "$(nproc)" --target salsendcheck dbxfb window_layout
 tools/make-demo.sh "$build/bin" "$demo"
 
 if [ -z "$screenshot" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$demo/salsendcheck"
 fi
+export SALSENDCHECK_WINDOW_LAYOUT
+SALSENDCHECK_WINDOW_LAYOUT=$(realpath "$build/window_layout.sh")
 exec tools/headless-run.sh "$demo" "${screenshot:-$demo/screenshot.png}"

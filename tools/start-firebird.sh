@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the Firebird server of the firebird3.0-server package on 127.0.0.1:3050 unless one
-# already listens there. There is no init system on these machines, so it is started by hand.
+# already listens there: runs its guardian fbguard as the user firebird, as the package's service
+# does, and waits until the port answers.
 set -euo pipefail
 source "$(dirname "$0")/lib/as-root.sh"
 

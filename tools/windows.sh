@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 build64=${SALSENDCHECK_WINDOWS_BUILD_DIR:-build-windows}
 build32=${SALSENDCHECK_WINDOWS32_BUILD_DIR:-build-windows32}
 
+source tools/lib/time_limit.sh
 source tools/lib/wine32.sh
 
 # $1: the toolchain's processor (x86_64, i686), $2: the build folder, $3: whether it has the
@@ -29,8 +30,8 @@ build_windows() {
 make_prefix() {
     [ -f "$WINEPREFIX/.made-with-wine32" ] && return 0
     rm -rf "$WINEPREFIX"
-    cmake/wine-run.sh "$WINEPREFIX" wineboot -i >/dev/null 2>&1
-    wineserver -w
+    run_within --quiet 300 cmake/wine-run.sh "$WINEPREFIX" wineboot -i
+    run_within 120 wineserver -w
     : >"$WINEPREFIX/.made-with-wine32"
 }
 
@@ -39,14 +40,14 @@ make_prefix() {
 test_windows() {
     export WINEPREFIX=$PWD/$1/wine
     make_prefix
-    wineserver -p
+    run_within 60 wineserver -p
     # The session's own processes start with the first program and outlive it; started here,
     # they hold no pipe of a test that CTest waits on.
-    cmake/wine-run.sh "$WINEPREFIX" wineboot >/dev/null 2>&1
+    run_within --quiet 120 cmake/wine-run.sh "$WINEPREFIX" wineboot
     # Twice as many as the processors: the window runs spend much of their time waiting on
     # Wine, the X server and the Firebird server.
     ctest --test-dir "$1" --output-on-failure -j "$((2 * $(nproc)))"
-    wineserver -k || true
+    run_within 60 wineserver -k || true
 }
 
 tools/install-windows-deps.sh
@@ -64,7 +65,7 @@ source tools/lib/x11_session.sh
 x_work=$(mktemp -d)
 start_xvfb "$x_work"
 export SALSENDCHECK_WINE_DISPLAY=$DISPLAY
-trap 'wineserver -k 2>/dev/null || true; stop_xvfb; rm -rf "$x_work"' EXIT
+trap 'run_within --quiet 60 wineserver -k || true; stop_xvfb; rm -rf "$x_work"' EXIT
 
 # The tests pack the zips.
 test_windows "$build64"

@@ -27,12 +27,20 @@ std::string errorBoxText(const std::string& message) {
 }
 
 Application::Application(ErrorBox errorBox)
-    : title_(applicationTitle(executableName())), errorBox_(std::move(errorBox)) {
+    : title_(applicationTitle(executableName())),
+      errorBox_(std::move(errorBox)),
+      previous_(current) {
     current = this;
 }
 
+// Taken out of the chain of applications wherever it stands in it.
 Application::~Application() {
-    if (current == this) current = nullptr;
+    for (Application** link = &current; *link; link = &(*link)->previous_) {
+        if (*link == this) {
+            *link = previous_;
+            return;
+        }
+    }
 }
 
 Application* Application::instance() { return current; }
@@ -46,7 +54,15 @@ void Application::runHandler(const std::function<void()>& handler) {
     }
 }
 
-void Application::handleException(std::exception_ptr error) {
+void Application::handleException(std::exception_ptr error) noexcept {
+    try {
+        showErrorBox(error);
+    } catch (...) {
+        // Nothing is left to show it with.
+    }
+}
+
+void Application::showErrorBox(std::exception_ptr error) {
     if (!error) return;
     try {
         std::rethrow_exception(error);

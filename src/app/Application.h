@@ -28,7 +28,8 @@ public:
     // and returns when the user has closed it.
     using ErrorBox = std::function<void(const std::string& title, const std::string& text)>;
 
-    // The one application of the process, from now until it is destroyed.
+    // The application of the process from now until it is destroyed; one made while another
+    // lives stands in for it meanwhile, and the other is the application again afterwards.
     explicit Application(ErrorBox errorBox);
     ~Application();
     Application(const Application&) = delete;
@@ -37,8 +38,10 @@ public:
     static Application* instance();
 
     const std::string& title() const { return title_; }
-    // Shows the error box for the exception in flight; a Cancelled is dropped.
-    void handleException(std::exception_ptr error);
+    // Shows the error box for the exception in flight; a Cancelled is dropped. The last line of
+    // defence of every handler of both front ends: a box that itself fails (its text cannot be
+    // converted, memory runs out) is dropped too, so that nothing goes on into the toolkit.
+    void handleException(std::exception_ptr error) noexcept;
 
     // Runs one of the window's handlers and handles what leaves it right there, so that it never
     // unwinds through a toolkit's frames. Without an application the exception goes on to the
@@ -46,6 +49,9 @@ public:
     static void runHandler(const std::function<void()>& handler);
 
 private:
+    void showErrorBox(std::exception_ptr error);
+
     std::string title_;
     ErrorBox errorBox_;
+    Application* previous_;
 };

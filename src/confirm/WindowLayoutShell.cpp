@@ -4,10 +4,12 @@
 //   BAR_HEIGHT           the height of the two bars
 //   SPEEDBUTTON<n>       "LEFT TOP WIDTH HEIGHT top|bottom": the button in its bar
 //   SPEEDBUTTON<n>_CAPTION
+//   SEARCH_RESTART_MSECS the pause after which the list's typed search starts afresh
 // Usage: window_layout_sh [FILE]; without FILE to standard output.
 
 #include <cstdio>
 
+#include "confirm/CheckListBox.h"
 #include "confirm/WindowLayout.h"
 
 namespace {
@@ -23,6 +25,8 @@ void write(std::FILE* out) {
                      b.rect.width, b.rect.height, b.bar == Bar::Top ? "top" : "bottom");
         std::fprintf(out, "SPEEDBUTTON%d_CAPTION='%s'\n", b.number, b.caption);
     }
+    std::fprintf(out, "SEARCH_RESTART_MSECS=%lld\n",
+                 static_cast<long long>(TCheckListBox::kSearchRestartMsecs));
 }
 
 }  // namespace

@@ -8,14 +8,14 @@ namespace {
 
 std::optional<std::string_view> sectionName(std::string_view line) {
     if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
-    return trimmed(line.substr(1, line.size() - 2));
+    return withoutControlsAndSpaces(line.substr(1, line.size() - 2));
 }
 
 void addEntry(Params& params, std::string_view line) {
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    params.append(std::string(trimmed(line.substr(0, equals))),
-                  std::string(trimmed(line.substr(equals + 1))));
+    params.append(std::string(withoutControlsAndSpaces(line.substr(0, equals))),
+                  std::string(withoutControlsAndSpaces(line.substr(equals + 1))));
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ Params configSectionFromBytes(std::string_view fileBytes, std::string_view secti
     Params params;
     bool inSection = false;
     while (!text.empty()) {
-        const std::string_view line = trimmed(platform::takeLine(text));
+        const std::string_view line = withoutControlsAndSpaces(platform::takeLine(text));
         if (line.empty() || line.front() == ';') continue;
         if (const auto name = sectionName(line)) {
             if (inSection) break;

@@ -49,7 +49,7 @@ dbx::OptionValue optionValue(Kind kind, const std::string& value) {
         case Kind::Text:
             break;
     }
-    return std::string(trimmed(value));
+    return std::string(withoutControlsAndSpaces(value));
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void passConnectionOptions(dbx::Connection& connection, const Params& params,
                            const std::string& driverName) {
     for (const auto& [key, option, kind] : optionKeys(driverName)) {
         const std::string value = params.value(key);
-        if (trimmed(value).empty()) continue;
+        if (withoutControlsAndSpaces(value).empty()) continue;
         connection.setOption(option, optionValue(kind, value));
     }
 }

@@ -4,10 +4,12 @@
 
 namespace db {
 
-Rows SqlDataSet::readAll() { return connection_.query(std::string(trimmedLeft(commandText))); }
+Rows SqlDataSet::readAll() {
+    return connection_.query(std::string(withoutLeadingControlsAndSpaces(commandText)));
+}
 
 Rows DataSetProvider::getRecords(const std::string& commandText) {
-    if (allowCommandText) dataSet_.commandText = commandText;
+    dataSet_.commandText = commandText;
     try {
         return dataSet_.readAll();
     } catch (const DatabaseError& error) {

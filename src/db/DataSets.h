@@ -29,10 +29,8 @@ class DataSetProvider {
 public:
     explicit DataSetProvider(SqlDataSet& dataSet) : dataSet_(dataSet) {}
 
-    bool allowCommandText = true;  // poAllowCommandText
-
-    // Every row of commandText; errors leave with trailing full stops, blanks and control
-    // characters removed from their message.
+    // Every row of commandText, which becomes the dataset's query; errors leave with trailing
+    // full stops, blanks and control characters removed from their message.
     Rows getRecords(const std::string& commandText);
 
 private:

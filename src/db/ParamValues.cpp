@@ -21,7 +21,9 @@ std::optional<int> parsedInteger(std::string_view text) {
 
 }  // namespace
 
-bool flagValue(std::string_view value) { return equalsIgnoringCase(trimmed(value), "true"); }
+bool flagValue(std::string_view value) {
+    return equalsIgnoringCase(withoutControlsAndSpaces(value), "true");
+}
 
 int integerValue(const std::string& value) {
     const auto number = parsedInteger(value);

@@ -25,13 +25,13 @@ struct DriverSettings {
 
 DriverSettings driverSettings(const Params& params, const std::string& connectionName) {
     DriverSettings settings;
-    settings.driverName = trimmed(params.value("DriverName"));
+    settings.driverName = withoutControlsAndSpaces(params.value("DriverName"));
     if (settings.driverName.empty()) throw DatabaseError("Missing DriverName property");
     const Params entry =
         readConfigSection(driverFilePath(), settings.driverName).value_or(Params());
-    settings.libraryName = trimmed(entry.value("LibraryName"));
-    settings.vendorLib = trimmed(entry.value("VendorLib"));
-    settings.getDriverFunc = trimmed(entry.value("GetDriverFunc"));
+    settings.libraryName = withoutControlsAndSpaces(entry.value("LibraryName"));
+    settings.vendorLib = withoutControlsAndSpaces(entry.value("VendorLib"));
+    settings.getDriverFunc = withoutControlsAndSpaces(entry.value("GetDriverFunc"));
     if (settings.libraryName.empty() || settings.vendorLib.empty())
         throw DatabaseError(connectionName + ": DLL/Shared Library Name not Set");
     return settings;
@@ -40,7 +40,8 @@ DriverSettings driverSettings(const Params& params, const std::string& connectio
 std::unique_ptr<dbx::Driver> loadDriver(const DriverSettings& settings, const Params& params) {
     const DbxGetDriverFunc entryFunction =
         loadDriverEntry(settings.libraryName, settings.getDriverFunc);
-    const std::string errorResourceFile(trimmed(params.value("ErrorResourceFile")));
+    const std::string errorResourceFile(
+        withoutControlsAndSpaces(params.value("ErrorResourceFile")));
     dbx::Driver* created = nullptr;
     const int result =
         entryFunction(settings.vendorLib.c_str(), errorResourceFile.c_str(), &created);
@@ -84,7 +85,8 @@ void SqlConnection::open() {
     if (connected()) return;
     loadParams();
     const DriverSettings settings = driverSettings(params, name_);
-    if (trimmed(params.value("Database")).empty()) throw DatabaseError("Missing Database property");
+    if (withoutControlsAndSpaces(params.value("Database")).empty())
+        throw DatabaseError("Missing Database property");
     std::unique_ptr<dbx::Driver> driver = loadDriver(settings, params);
     std::unique_ptr<dbx::Connection> connection = newConnection(*driver);
     connect(*connection, settings.driverName);
@@ -101,25 +103,29 @@ void SqlConnection::close() {
 Rows SqlConnection::query(const std::string& sql) {
     open();
     std::unique_ptr<dbx::Cursor> cursor;
-    running_ = connection_.get();
+    setRunning(connection_.get());
     const dbx::ResultCode code = connection_->query(sql, cursor);
-    running_ = nullptr;
+    setRunning(nullptr);
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
     return cursor ? fetchAll(*cursor) : Rows();
 }
 
 void SqlConnection::execute(const std::string& sql) {
     open();
-    running_ = connection_.get();
+    setRunning(connection_.get());
     const dbx::ResultCode code = connection_->execute(sql);
-    running_ = nullptr;
+    setRunning(nullptr);
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
 }
 
-// The connection outlives every statement on it: close() runs on the thread that runs them.
 bool SqlConnection::cancel() noexcept {
-    dbx::Connection* const running = running_;
-    return running && running->cancel() == dbx::kSuccess;
+    std::lock_guard lock(runningMutex_);
+    return running_ && running_->cancel() == dbx::kSuccess;
+}
+
+void SqlConnection::setRunning(dbx::Connection* connection) {
+    std::lock_guard lock(runningMutex_);
+    running_ = connection;
 }
 
 void SqlConnection::loadParams() {
@@ -139,8 +145,9 @@ std::unique_ptr<dbx::Connection> SqlConnection::newConnection(dbx::Driver& drive
 
 void SqlConnection::connect(dbx::Connection& connection, const std::string& driverName) {
     passConnectionOptions(connection, params, driverName);
-    dbx::ResultCode code = connection.connect(std::string(trimmed(params.value("Database"))),
-                                              params.value("User_Name"), params.value("Password"));
+    dbx::ResultCode code =
+        connection.connect(std::string(withoutControlsAndSpaces(params.value("Database"))),
+                           params.value("User_Name"), params.value("Password"));
     if (code == dbx::kSuccess) code = connection.setBlobSize(blobSize(params));
     if (code != dbx::kSuccess) throwDriverError(code, connection.lastError());
 }

@@ -5,11 +5,12 @@
 // In: the connection and driver configuration files (dbxconnections.ini, dbxdrivers.ini),
 // statement texts (bytes). Out: rows of byte values, or nothing for statements without rows.
 // Every failure is a DatabaseError whose message is the user's text. The layer never starts,
-// commits or rolls back a transaction; the driver commits each statement by itself.
+// commits or rolls back a transaction; the driver commits each statement by itself. Another
+// thread may cancel the statement that runs.
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,7 @@ public:
     bool cancel() noexcept;
 
 private:
+    void setRunning(dbx::Connection* connection);
     void loadParams();
     std::unique_ptr<dbx::Connection> newConnection(dbx::Driver& driver);
     void connect(dbx::Connection& connection, const std::string& driverName);
@@ -75,8 +77,10 @@ private:
     std::string connectionFile_;
     std::unique_ptr<dbx::Driver> driver_;
     std::unique_ptr<dbx::Connection> connection_;
-    // connection_ while a statement runs on it, for cancel() from another thread.
-    std::atomic<dbx::Connection*> running_{nullptr};
+    // connection_ while a statement runs on it, for cancel() from another thread. A statement's
+    // end waits for a cancel under way, so that the connection may be closed after it.
+    std::mutex runningMutex_;
+    dbx::Connection* running_ = nullptr;
     std::size_t rowsetSize_ = 20;
     std::string previousError_;
 };

@@ -5,19 +5,20 @@
 namespace db {
 namespace {
 
-bool isBlank(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
+bool isControlOrSpace(char byte) { return static_cast<unsigned char>(byte) <= 0x20; }
 
 }  // namespace
 
-std::string_view trimmedLeft(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+std::string_view withoutLeadingControlsAndSpaces(std::string_view text) {
+    while (!text.empty() && isControlOrSpace(text.front())) text.remove_prefix(1);
     return text;
 }
 
-// A Big5 trail byte is never a blank, so trailing bytes can be dropped one by one.
-std::string_view trimmed(std::string_view text) {
-    text = trimmedLeft(text);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+// A Big5 trail byte is never a control character or a space, so trailing bytes can be dropped
+// one by one.
+std::string_view withoutControlsAndSpaces(std::string_view text) {
+    text = withoutLeadingControlsAndSpaces(text);
+    while (!text.empty() && isControlOrSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 

@@ -106,7 +106,8 @@ public:
     // Asks the server to end the statement running on this connection now; that statement then
     // fails with the server's cancel error. The one call that may come from another thread while
     // a statement runs, and the only one that thread makes. kNotSupported when the client
-    // library has no cancel call: the statement then runs to its end.
+    // library has no cancel call: the statement then runs to its end. Another failure code when
+    // no statement runs; a cancel never ends a later statement.
     virtual ResultCode cancel() = 0;
 };
 

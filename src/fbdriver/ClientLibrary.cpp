@@ -11,8 +11,13 @@ namespace fbdriver {
 namespace {
 
 template <typename Function>
-void resolve(void* library, const char* name, Function& function) {
+void resolveIfPresent(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(platform::librarySymbol(library, name));
+}
+
+template <typename Function>
+void resolve(void* library, const char* name, Function& function) {
+    resolveIfPresent(library, name, function);
     if (!function)
         throw DriverError(dbx::kClientLibraryMissing,
                           std::string("Client library has no function ") + name);
@@ -37,9 +42,9 @@ ClientApi resolveAll(void* library) {
     resolve(library, "isc_get_segment", api.getSegment);
     resolve(library, "isc_close_blob", api.closeBlob);
     resolve(library, "isc_sqlcode", api.sqlCode);
-    api.interpret =
-        reinterpret_cast<decltype(api.interpret)>(platform::librarySymbol(library, "fb_interpret"));
+    resolveIfPresent(library, "fb_interpret", api.interpret);
     if (!api.interpret) resolve(library, "isc_interprete", api.interprete);
+    resolveIfPresent(library, "fb_cancel_operation", api.cancelOperation);
     return api;
 }
 

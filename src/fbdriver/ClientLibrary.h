@@ -29,6 +29,8 @@ struct ClientApi {
     // Firebird 2.0 have alone. It is given no size: clients write at most 1024 bytes a line.
     decltype(&fb_interpret) interpret;
     ISC_LONG(ISC_EXPORT* interprete)(ISC_SCHAR* buffer, ISC_STATUS** vector);
+    // Null in clients before Firebird 2.5, which cannot cancel a statement.
+    decltype(&fb_cancel_operation) cancelOperation;
 };
 
 // Room for a line of isc_interprete, with a margin for a client that writes more.

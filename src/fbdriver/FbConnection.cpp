@@ -17,6 +17,7 @@ dbx::ResultCode FbConnection::connect(const std::string& database, const std::st
     return guarded(lastError_, [&] {
         attachment_ = std::make_shared<Attachment>(api_, options_.databaseWithPort(database),
                                                    options_.databaseParameters(user, password));
+        canceller_.attached(*attachment_->handle());
     });
 }
 
@@ -25,12 +26,14 @@ dbx::ResultCode FbConnection::setBlobSize(int kilobytes) {
 }
 
 dbx::ResultCode FbConnection::execute(const std::string& sql) {
+    const Canceller::Run run(canceller_);
     return guarded(lastError_, [&] { runWithoutRows(sql); });
 }
 
 // Rows are handed over in blocks of whatever size each fetch asks for.
 dbx::ResultCode FbConnection::query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) {
     rows.reset();
+    const Canceller::Run run(canceller_);
     return guarded(lastError_, [&] { runQuery(sql, rows); });
 }
 

@@ -7,13 +7,14 @@
 // to the server in one exchange, in a transaction that the server commits after each statement
 // (or, with AutoCommit=False, in one of its own that the driver commits); a query is prepared
 // once and runs in a transaction of its own. Failures are result codes plus the server's text
-// and codes.
+// and codes. Another thread may cancel the running statement, which then fails as refused.
 
 #include <memory>
 #include <string>
 
 #include "dbx/DriverInterface.h"
 #include "fbdriver/Attachment.h"
+#include "fbdriver/Canceller.h"
 #include "fbdriver/ConnectionOptions.h"
 
 namespace fbdriver {
@@ -26,7 +27,7 @@ struct ClientApi;
 // transaction the server commits in is ended before, with nothing left in it to keep.
 class FbConnection : public dbx::Connection {
 public:
-    explicit FbConnection(const ClientApi& api) : api_(api) {}
+    explicit FbConnection(const ClientApi& api) : api_(api), canceller_(api) {}
     FbConnection(const FbConnection&) = delete;
     FbConnection& operator=(const FbConnection&) = delete;
 
@@ -37,7 +38,7 @@ public:
     dbx::ResultCode execute(const std::string& sql) override;
     dbx::ResultCode query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) override;
     dbx::ServerError lastError() const override { return lastError_; }
-    dbx::ResultCode cancel() override { return dbx::kNotSupported; }
+    dbx::ResultCode cancel() override { return canceller_.cancel(); }
 
 private:
     const std::shared_ptr<Attachment>& attachment() const;
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<Attachment> attachment_;
     std::shared_ptr<Transaction> autoCommitting_;  // kept open between statements
     dbx::ServerError lastError_;
+    Canceller canceller_;
 };
 
 }  // namespace fbdriver

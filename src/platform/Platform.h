@@ -95,6 +95,11 @@ std::string currentUserRegistryString(std::string_view key, std::string_view val
 
 // --- Shared libraries ----------------------------------------------------------------------
 
+// Takes the current directory out of the search for a library named without a folder, and
+// keeps the executable's folder, the system's folders and PATH, where sites keep their client
+// library: the program must not load one from wherever it was started. Called once at start,
+// before any library is loaded. dlopen never looks there: nothing to do but on Windows.
+void keepCurrentDirectoryOutOfLibrarySearch();
 // Loads the library by the system's own rules (dlopen, LoadLibraryA); nullptr when it cannot.
 void* loadLibrary(const std::string& name);
 // The address of an exported function; nullptr when the library has none of that name.

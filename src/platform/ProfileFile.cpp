@@ -17,19 +17,22 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+// What the profile service drops around lines, names and values: spaces and tabs, no other
+// control character.
+constexpr std::string_view kSpacesAndTabs = " \t";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-std::string_view trimmedRight(std::string_view text) {
-    const std::size_t end = text.find_last_not_of(kBlanks);
+std::string_view withoutTrailingSpacesAndTabs(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(kSpacesAndTabs);
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(kBlanks);
-    return start == std::string_view::npos ? std::string_view() : trimmedRight(text.substr(start));
+std::string_view withoutSpacesAndTabs(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(kSpacesAndTabs);
+    return start == std::string_view::npos ? std::string_view()
+                                           : withoutTrailingSpacesAndTabs(text.substr(start));
 }
 
 // The name in a line "[name]"; a ']' that is the trail byte of a double-byte character does
@@ -37,17 +40,17 @@ std::string_view trimmed(std::string_view text) {
 std::string_view sectionName(std::string_view line) {
     std::size_t offset = 1;
     while (offset < line.size() && line[offset] != ']') offset += characterLength(line, offset);
-    return trimmed(line.substr(1, offset - 1));
+    return withoutSpacesAndTabs(line.substr(1, offset - 1));
 }
 
 // The value of a line "key = value" when its key is the one asked for.
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos ||
-        !equalsIgnoringAsciiCase(trimmed(line.substr(0, equals)), key)) {
+        !equalsIgnoringAsciiCase(withoutSpacesAndTabs(line.substr(0, equals)), key)) {
         return std::nullopt;
     }
-    return trimmed(line.substr(equals + 1));
+    return withoutSpacesAndTabs(line.substr(equals + 1));
 }
 
 std::string_view unquoted(std::string_view value) {
@@ -60,7 +63,7 @@ std::optional<std::string> findValue(std::string_view text, std::string_view sec
                                      std::string_view key) {
     bool inSection = false;
     while (!text.empty()) {
-        const std::string_view line = trimmed(takeLine(text));
+        const std::string_view line = withoutSpacesAndTabs(takeLine(text));
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
             if (inSection) return std::nullopt;
@@ -152,7 +155,8 @@ std::string profileStringFromBytes(std::string_view fileBytes, std::string_view 
                                    std::size_t bufferSize) {
     if (bufferSize == 0) return {};
     const auto value = findValue(ansiFileText(fileBytes), section, key);
-    const std::string_view text = value ? std::string_view(*value) : trimmedRight(defaultValue);
+    const std::string_view text =
+        value ? std::string_view(*value) : withoutTrailingSpacesAndTabs(defaultValue);
     // The service hands back a C string: a value ends at its first NUL.
     return truncated(text.substr(0, text.find('\0')), bufferSize - 1);
 }

@@ -1,5 +1,6 @@
 #include "Panel.h"
 
+#include "PaintScope.h"
 #include "SystemError.h"
 #include "WindowObject.h"
 #include "confirm/WindowLayout.h"
@@ -9,19 +10,16 @@ namespace {
 
 constexpr const char* kClassName = "TPanel";
 
-void onPaint(HWND hwnd) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
+void onPaint(HWND hwnd, HDC dc) {
     RECT bounds;
     GetClientRect(hwnd, &bounds);
     DrawEdge(dc, &bounds, BDR_RAISEDINNER, BF_RECT);
-    EndPaint(hwnd, &paint);
 }
 
 LRESULT dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT:
-            onPaint(hwnd);
+            paintWindow(hwnd, [hwnd](HDC dc) { onPaint(hwnd, dc); });
             return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

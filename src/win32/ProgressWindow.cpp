@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "PaintScope.h"
 #include "SystemError.h"
 #include "Text.h"
 #include "WindowObject.h"
@@ -80,17 +81,11 @@ void ProgressWindow::setProgress(int done, int total) {
 LRESULT CALLBACK ProgressWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     ProgressWindow* window = windowObject<ProgressWindow>(hwnd);
     if (!window || message != WM_PAINT) return DefWindowProcA(hwnd, message, wParam, lParam);
-    return dispatchGuarded(
-        [&] {
-            window->onPaint();
-            return LRESULT{0};
-        },
-        0);
+    paintWindow(hwnd, [window](HDC dc) { window->onPaint(dc); });
+    return 0;
 }
 
-void ProgressWindow::onPaint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd_, &paint);
+void ProgressWindow::onPaint(HDC dc) {
     HGDIOBJ oldFont = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
@@ -108,5 +103,4 @@ void ProgressWindow::onPaint() {
         FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
     SelectObject(dc, oldFont);
-    EndPaint(hwnd_, &paint);
 }

@@ -21,7 +21,7 @@ public:
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void onPaint();
+    void onPaint(HDC dc);
 
     HWND owner_;
     HFONT font_;

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "PaintScope.h"
 #include "SystemError.h"
 #include "WindowObject.h"
 
@@ -52,7 +53,7 @@ LRESULT SpeedButton::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_PAINT:
-            onPaint(hwnd);
+            paintWindow(hwnd, [&](HDC dc) { onPaint(hwnd, dc); });
             return 0;
         case WM_LBUTTONDOWN:
             onButtonDown(hwnd);
@@ -71,9 +72,7 @@ LRESULT SpeedButton::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-void SpeedButton::onPaint(HWND hwnd) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
+void SpeedButton::onPaint(HWND hwnd, HDC dc) {
     RECT face;
     GetClientRect(hwnd, &face);
     DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
@@ -85,7 +84,6 @@ void SpeedButton::onPaint(HWND hwnd) {
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     DrawTextA(dc, caption, length, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
-    EndPaint(hwnd, &paint);
 }
 
 void SpeedButton::onButtonDown(HWND hwnd) {

@@ -19,7 +19,7 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    void onPaint(HWND hwnd);
+    void onPaint(HWND hwnd, HDC dc);
     void onButtonDown(HWND hwnd);
     void onMouseMove(HWND hwnd, POINT at);
     void onButtonUp(HWND hwnd, POINT at);

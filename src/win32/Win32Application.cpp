@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "MessageLoop.h"
 #include "SystemError.h"
 #include "WindowObject.h"
 
@@ -66,13 +67,7 @@ void Win32Application::showMainWindow(HWND window, int showCommand) {
 }
 
 int Win32Application::run() {
-    MSG message;
-    BOOL got;
-    while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0 && got != -1) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    return got == -1 ? 0 : static_cast<int>(message.wParam);
+    return runMessageLoop([](MSG* message) { return GetMessageA(message, nullptr, 0, 0); });
 }
 
 // Owned by the main window once it is on the screen, else by the application window, whose

@@ -29,7 +29,8 @@ public:
     // restored; else normally.
     void showMainWindow(HWND window, int showCommand);
 
-    // Runs the message loop until the main window is closed; returns the exit code.
+    // Runs the message loop until the main window is closed; returns the exit code, non-zero
+    // when the loop broke.
     int run();
 
 private:

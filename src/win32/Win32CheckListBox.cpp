@@ -250,15 +250,17 @@ void Win32CheckListBox::itemsAppended(int /*first*/, int last) {
     SendMessageA(hwnd_, LB_SETCOUNT, last + 1, 0);
 }
 
-// Only the changed items in view are repainted, at once.
+// Only the changed items in view are repainted, at once. An item the list box does not hold
+// has no rectangle, and none after it has one.
 void Win32CheckListBox::checksChanged(int first, int last) {
     RECT client;
     GetClientRect(hwnd_, &client);
     const auto top = static_cast<int>(SendMessageA(hwnd_, LB_GETTOPINDEX, 0, 0));
     for (int row = std::max(first, top); row <= last; ++row) {
         RECT item;
-        SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item));
-        if (item.top >= client.bottom) break;
+        if (SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) == LB_ERR ||
+            item.top >= client.bottom)
+            break;
         InvalidateRect(hwnd_, &item, FALSE);
     }
     UpdateWindow(hwnd_);

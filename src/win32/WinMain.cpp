@@ -4,10 +4,12 @@
 
 #include "Win32Application.h"
 #include "Win32FormSalSendCheck.h"
+#include "platform/Platform.h"
 
 // No command-line argument is read; the show command is the one the program was started with.
 // Without its windows the program would run on unseen: it shows why and ends.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    platform::keepCurrentDirectoryOutOfLibrarySearch();
     Win32Application app;
     std::unique_ptr<Win32FormSalSendCheck> form;
     try {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,12 +27,28 @@ protected:
     }};
 };
 
-TEST_F(ApplicationTest, IsTheInstanceWhileItLives) {
+void noBox(const std::string&, const std::string&) {}
+
+TEST_F(ApplicationTest, OneMadeMeanwhileStandsInForItUntilItGoes) {
     EXPECT_EQ(Application::instance(), &application);
     {
-        Application inner{[](const std::string&, const std::string&) {}};
+        Application inner{noBox};
         EXPECT_EQ(Application::instance(), &inner);
     }
+    EXPECT_EQ(Application::instance(), &application);
+}
+
+TEST_F(ApplicationTest, OnesThatGoOutOfOrderLeaveTheNewestThatLives) {
+    auto middle = std::make_unique<Application>(noBox);
+    auto newest = std::make_unique<Application>(noBox);
+    middle.reset();
+    EXPECT_EQ(Application::instance(), newest.get());
+    newest.reset();
+    EXPECT_EQ(Application::instance(), &application);
+}
+
+TEST(ApplicationAbsent, NoneIsTheInstanceOnceTheLastGoes) {
+    { Application only{noBox}; }
     EXPECT_EQ(Application::instance(), nullptr);
 }
 
@@ -55,6 +73,23 @@ TEST_F(ApplicationTest, CancelledShowsNothing) {
 TEST_F(ApplicationTest, AnExceptionOfNoStandardTypeShowsAFixedText) {
     Application::runHandler([] { throw 42; });
     EXPECT_EQ(boxes, (std::vector<Box>{{"App_tests", "Unknown error."}}));
+}
+
+// A box that itself fails, as one whose text cannot be converted does: the failure stops
+// there, and the next handler runs.
+TEST(FailingErrorBox, IsDroppedAndTheNextHandlerRuns) {
+    int boxes = 0;
+    Application application{[&boxes](const std::string&, const std::string&) {
+        ++boxes;
+        throw std::runtime_error("No conversion from CP950 to UTF-8");
+    }};
+    int ran = 0;
+    EXPECT_NO_THROW(
+        Application::runHandler([] { throw std::runtime_error("Missing Database property"); }));
+    EXPECT_NO_THROW(application.handleException(std::make_exception_ptr(std::bad_alloc())));
+    Application::runHandler([&ran] { ++ran; });
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(ran, 1);
 }
 
 TEST(ApplicationAbsent, AFailingHandlerGoesOnToTheCaller) {

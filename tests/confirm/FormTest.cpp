@@ -1,26 +1,27 @@
-// The window's behaviour without a database: its wiring, its creation when the configuration is
-// missing, and the handlers that need no server.
+// The window's behaviour without a database: the connection's parameters, its creation when the
+// configuration is missing, and the handlers that need no server.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "RecordingView.h"
 #include "app/Application.h"
 #include "confirm/FrmInstorageSendCheck.h"
+#include "support/Configuration.h"
 
 namespace {
 
-// Beside the test binary there is no Halvern.ini and no dbxconnections.ini, so the user id is
-// empty and the listing fails at the configuration, before any server is asked.
+// Beside the test binary there is no Halvern.ini and no dbxconnections.ini, and no per-user
+// setting names another, so the user id is empty and the listing fails at the configuration,
+// before any server is asked.
 class FormTest : public testing::Test {
 protected:
-    FormTest() {
-        unsetenv("DBX_CONNECTION_REGISTRY_FILE");
-        form.create();
-    }
+    FormTest() { form.create(); }
 
+    // First: the form reads the settings when it is made.
+    testsupport::UserSettingsFiles settings{std::nullopt, std::nullopt};
     std::vector<std::string> errorBoxes;
     Application application{[this](const std::string&, const std::string& text) {
         errorBoxes.push_back(text);
@@ -30,7 +31,7 @@ protected:
     TFormSalSendCheck form{view};
 };
 
-// The datasets are wired to each other by their constructors.
+// The parameters the connection carries before any configuration is read.
 TEST_F(FormTest, CarriesItsConnectionsParams) {
     EXPECT_EQ(form.SQLConnection1.params.value("User_Name"), "sysdba");
     EXPECT_EQ(form.SQLConnection1.params.entries().size(), 14u);

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "db/SqlConnection.h"
 #include "support/Configuration.h"
@@ -119,5 +121,35 @@ TEST_P(ForeignDriverTest, IsNeverEnteredAndOursTakesItsPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Libraries, ForeignDriverTest, testing::ValuesIn(kForeignDrivers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lines of the report the path probe writes, run with no per-user setting from the folder
+// that holds it.
+std::vector<std::string> probeReport(const std::string& probe, const std::string& report) {
+    testsupport::UserSettingsFiles settings{std::nullopt, std::nullopt};
+    EXPECT_EQ(std::system(("'" + probe + "' '" + report + "'").c_str()), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(testsupport::readFile(report));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A program in /…/王小明/銷貨單/ whose entry names a library that is not ours, without our own
+// driver beside it: the message names our driver by its path, in Big5 as every shown path is.
+// "\xA4\xFD\xA4\x70\xA9\xFA" is 王小明, "\xBE\x50\xB3\x66\xB3\xE6" 銷貨單.
+TEST(OwnDriverMissing, IsNamedByItsPathInBig5) {
+    testsupport::TempDir dir;
+    dir.folder("王小明");
+    const std::string folder = dir.folder("王小明/銷貨單");
+    testsupport::copyFile(PATH_PROBE, folder + "/probe");
+    testsupport::writeFile(folder + "/dbxdrivers.ini",
+                           testsupport::driverEntryText({.libraryName = "libm.so.6"}));
+    testsupport::writeFile(folder + "/dbxconnections.ini",
+                           testsupport::connectionEntryText("127.0.0.1:/none.fdb", "x"));
+
+    const auto report = probeReport(folder + "/probe", dir.file("report.txt"));
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[5], "error: Unable to Load " + dir.path() +
+                             "/\xA4\xFD\xA4\x70\xA9\xFA/\xBE\x50\xB3\x66\xB3\xE6/libdbxfb.so");
+}
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -47,6 +49,14 @@ protected:
     }
     std::string failureOf(const std::string& sql) {
         return testsupport::failureOf<db::DatabaseError>([&] { connection.query(sql); });
+    }
+    db::DatabaseError errorOf(const std::string& sql) {
+        try {
+            connection.execute(sql);
+        } catch (const db::DatabaseError& error) {
+            return error;
+        }
+        return db::DatabaseError("(no error)");
     }
 
     testsupport::TestDatabase database;
@@ -135,7 +145,7 @@ TEST_F(RealDriverTest, QueriesRowsInServerOrderAndUpdatesTakeEffectAtOnce) {
 
 // The server's codes reach the caller beside its English text.
 TEST_F(RealDriverTest, CarriesTheServersCodesOfALockConflictAndALostConnection) {
-    constexpr long kDeadlock = 335544336;     // isc_deadlock
+    constexpr long kDeadlock = 335544336;      // isc_deadlock
     constexpr long kNetReadError = 335544726;  // isc_net_read_err
     database.createBillTables();
     database.execute("INSERT INTO sal_temp (masterbillid) VALUES ('B1')");
@@ -143,19 +153,12 @@ TEST_F(RealDriverTest, CarriesTheServersCodesOfALockConflictAndALostConnection) 
     holder.begin();
     holder.run("UPDATE sal_temp SET tran_check = 'N' WHERE masterbillid = 'B1'");
     writeEntry("{db}", "{sysdba}", "WaitOnLocks=False\n");
-    const auto errorOf = [&](const std::string& sql) {
-        try {
-            connection.execute(sql);
-        } catch (const db::DatabaseError& error) {
-            return error;
-        }
-        return db::DatabaseError("(no error)");
-    };
 
     const db::DatabaseError conflict =
         errorOf("UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B1'");
     EXPECT_EQ(conflict.serverCodes().gdsCode, kDeadlock) << conflict.what();
     EXPECT_EQ(conflict.serverCodes().sqlCode, -913);
+    EXPECT_FALSE(conflict.isCancelled());
 
     testsupport::PrivateServer server;
     server.start();
@@ -166,6 +169,46 @@ TEST_F(RealDriverTest, CarriesTheServersCodesOfALockConflictAndALostConnection) 
     const db::DatabaseError lost = errorOf("UPDATE sal_temp SET tran_check = 'Y'");
     EXPECT_EQ(lost.serverCodes().gdsCode, kNetReadError) << lost.what();
     EXPECT_EQ(lost.serverCodes().sqlCode, -902);
+}
+
+// The user's stop while an update waits for a bill that another clerk holds: the update ends at
+// once with the server's cancel error, worded as every failure is; the bill before it stays
+// marked. With no statement running there is nothing to cancel.
+TEST_F(RealDriverTest, CancelEndsAWaitingStatementWithTheServersCancelError) {
+    using namespace std::chrono_literals;
+    database.createBillTables();
+    database.execute("INSERT INTO sal_temp (masterbillid) VALUES ('B1')");
+    database.execute("INSERT INTO sal_temp (masterbillid) VALUES ('B2')");
+    writeEntry("{db}", "{sysdba}");
+    const std::string markB2 = "UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B2'";
+    EXPECT_FALSE(connection.cancel());
+    connection.execute("UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B1'");
+    EXPECT_FALSE(connection.cancel());
+    testsupport::Session holder(database.database(), testsupport::sysdbaPassword());
+    holder.begin();
+    holder.run("UPDATE sal_temp SET tran_check = 'N' WHERE masterbillid = 'B2'");
+
+    auto run = std::async(std::launch::async, [&] { return errorOf(markB2); });
+    EXPECT_TRUE(
+        database.awaitLockWait([&] { return run.wait_for(2ms) == std::future_status::ready; }));
+    EXPECT_TRUE(connection.cancel());
+    if (run.wait_for(30s) != std::future_status::ready) {
+        ADD_FAILURE() << "the update still waits";
+        holder.rollback();
+    }
+    const db::DatabaseError cancelled = run.get();
+    EXPECT_EQ(std::string(cancelled.what()),
+              "dbExpress Error: [0x0017]: Statement failed\r\n"
+              "SQL Server Error: operation was cancelled");
+    EXPECT_TRUE(cancelled.isCancelled());
+    EXPECT_EQ(cancelled.serverCodes().sqlCode, -901);
+    EXPECT_EQ(database.query("SELECT tran_check FROM sal_temp ORDER BY masterbillid"),
+              (testsupport::Rows{{"Y"}, {std::nullopt}}));
+
+    holder.rollback();
+    connection.execute(markB2);
+    EXPECT_EQ(database.query("SELECT tran_check FROM sal_temp ORDER BY masterbillid"),
+              (testsupport::Rows{{"Y"}, {"Y"}}));
 }
 
 }  // namespace

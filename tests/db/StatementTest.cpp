@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,26 @@ TEST_F(StatementTest, FallsBackOnThePreviousMessageWhenTheDriverSaysNothing) {
               "dbExpress Error: [0x0017]: Statement failed\r\nSQL Server Error: first");
     EXPECT_EQ(failureOf([&] { connection.execute("fail:999:"); }),
               "dbExpress Error: [0x0017]: Statement failed\r\nSQL Server Error: first");
+}
+
+// A cancel still under way as its statement ends holds the statement's end back, so that the
+// connection may be closed straight after it.
+TEST_F(StatementTest, StatementEndsOnlyOnceTheCancelUnderWayHasReturned) {
+    connection.open();
+    EXPECT_FALSE(connection.cancel());
+    std::thread canceller([&] {
+        while (!connection.cancel()) std::this_thread::yield();
+    });
+    const std::string message = failureOf([&] { connection.execute("wait"); });
+    connection.close();
+    canceller.join();
+
+    EXPECT_EQ(message,
+              "dbExpress Error: [0x0017]: Statement failed\r\nSQL Server Error: operation was "
+              "cancelled");
+    EXPECT_EQ(takeDriverCalls(),
+              (kMinimalOpening + Calls{"execute sql=wait", "cancel", "cancel returns", "disconnect",
+                                       "release driver"}));
 }
 
 TEST_F(StatementTest, SqlQueryEndsEveryLineWithCrLf) {

@@ -6,11 +6,16 @@
 //   "fail:<code>/<gds code>/<sqlcode>:<message>"    the same, with the server's codes
 //   query "rows:<n>"                    n rows of ("row<i>", NULL)
 //   query "fetchfail:<code>:<message>"  the query runs, its first fetch fails
+//   statement "wait"                    waits until cancel() ends it, then fails as the server
+//                                        fails a cancelled statement
 //   BLOB size below -1                   refused
 // It refuses every option, so that a layer that stops at a refusal shows at once.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +24,18 @@
 
 namespace {
 
+// Also written by cancel(), from another thread.
+std::mutex mutex;
+std::condition_variable changed;
 std::vector<std::string> calls;
+bool waiting = false;
+bool cancelled = false;
+bool disconnected = false;
 
-void record(std::string call) { calls.push_back(std::move(call)); }
+void record(std::string call) {
+    std::lock_guard lock(mutex);
+    calls.push_back(std::move(call));
+}
 
 struct Failure {
     dbx::ResultCode code;
@@ -84,7 +98,16 @@ private:
 
 class TestConnection : public dbx::Connection {
 public:
-    ~TestConnection() override { record("disconnect"); }
+    TestConnection() {
+        std::lock_guard lock(mutex);
+        disconnected = false;
+    }
+    ~TestConnection() override {
+        std::lock_guard lock(mutex);
+        calls.push_back("disconnect");
+        disconnected = true;
+        changed.notify_all();
+    }
 
     dbx::ResultCode setOption(dbx::Option option, const dbx::OptionValue& value) override {
         record(std::string("option ") + optionName(option) + " " + describe(value));
@@ -101,6 +124,7 @@ public:
     }
     dbx::ResultCode execute(const std::string& sql) override {
         record("execute sql=" + sql);
+        if (sql == "wait") return waitForCancel();
         return failWith(failureIn(sql, "fail:"));
     }
     dbx::ResultCode query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) override {
@@ -112,9 +136,32 @@ public:
         return failWith(failureIn(sql, "fail:"));
     }
     dbx::ServerError lastError() const override { return error_; }
-    dbx::ResultCode cancel() override { return dbx::kNotSupported; }
+    // Stays a while after ending the statement, as a cancel on its way to the server may,
+    // unless the connection goes first.
+    dbx::ResultCode cancel() override {
+        std::unique_lock lock(mutex);
+        if (!waiting) return dbx::kStatementFailed;
+        calls.push_back("cancel");
+        cancelled = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(200), [] { return disconnected; });
+        calls.push_back("cancel returns");
+        return dbx::kSuccess;
+    }
 
 private:
+    dbx::ResultCode waitForCancel() {
+        {
+            std::unique_lock lock(mutex);
+            waiting = true;
+            cancelled = false;
+            changed.wait(lock, [] { return cancelled; });
+            waiting = false;
+        }
+        return failWith(
+            Failure{dbx::kStatementFailed, {"operation was cancelled", 335544794, -901}});
+    }
+
     dbx::ResultCode failWith(const std::optional<Failure>& failure) {
         error_ = failure ? failure->server : dbx::ServerError{};
         return failure ? failure->code : dbx::kSuccess;
@@ -154,6 +201,7 @@ int getTestDriver(const char* vendorLib, const char* errorResourceFile, dbx::Dri
 
 // Hands the calls recorded so far to the test and forgets them.
 void takeTestDriverCalls(std::vector<std::string>& out) {
+    std::lock_guard lock(mutex);
     out.swap(calls);
     calls.clear();
 }

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <latch>
 #include <map>
@@ -43,17 +42,6 @@ protected:
 
     static std::string mark(const std::string& id) {
         return "UPDATE bills SET mark = 'Y' WHERE id = '" + id + "'";
-    }
-
-    // Returns once some statement waits for a row lock, or once run has ended without.
-    void awaitLockWait(const std::future<dbx::ResultCode>& run) {
-        const std::string waiting =
-            "SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
-            "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
-            "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0";
-        testsupport::Session monitor(database.database(), testsupport::sysdbaPassword());
-        while (run.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
-            if (monitor.query(waiting).at(0).at(0) != "0") return;
     }
 
     // How often each bill's update was kept, by the connection that ran it.

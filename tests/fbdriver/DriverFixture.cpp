@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 
@@ -99,6 +100,11 @@ int DriverTest::otherAttachments() {
 
 int DriverTest::otherTransactions() {
     return countOf(database, "FROM MON$TRANSACTIONS WHERE " + kOtherUserAttachments);
+}
+
+bool DriverTest::awaitLockWait(const std::future<dbx::ResultCode>& run) {
+    return database.awaitLockWait(
+        [&] { return run.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready; });
 }
 
 }  // namespace fbtest

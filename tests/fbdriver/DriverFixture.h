@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +47,8 @@ protected:
     int otherAttachments();
     // Transactions open in those attachments.
     int otherTransactions();
+    // True once some statement waits for a row lock, false once run has ended without.
+    bool awaitLockWait(const std::future<dbx::ResultCode>& run);
 
     testsupport::TestDatabase database;
 };

@@ -122,4 +122,26 @@ TEST_F(EventWindow, AFailingClickHandlerReachesTheBox) {
     EXPECT_FALSE(button_->isDown());
 }
 
+// A box that itself fails, as one whose text cannot be converted does, of an application that
+// stands in for the program's meanwhile: the failure stops there, through a widget's event and
+// a button's slot alike, and the window goes on. Once it goes, the program's own box is back.
+TEST_F(EventWindow, AFailingBoxGoesNoFurtherThanTheApplication) {
+    QObject::connect(button_, &QPushButton::clicked, [] {
+        Application::runHandler([] { throw std::runtime_error("Missing Database property"); });
+    });
+    {
+        int failedBoxes = 0;
+        const Application failing{[&failedBoxes](const std::string&, const std::string&) {
+            ++failedBoxes;
+            throw std::runtime_error("No conversion from CP950 to UTF-8");
+        }};
+        clickInWindow(failing_);
+        clickInWindow(button_);
+        EXPECT_EQ(failedBoxes, 2);
+    }
+    EXPECT_TRUE(window_.isVisible());
+    clickInWindow(failing_);
+    EXPECT_EQ(texts(), std::vector<QString>{"Item 13 may not be changed."});
+}
+
 }  // namespace

@@ -45,4 +45,14 @@ void createBillTables(Session& session, const std::string& schemaFile) {
     for (const std::string& statement : schemaStatements(schemaFile)) session.execute(statement);
 }
 
+bool awaitLockWait(Session& monitor, const std::function<bool()>& ended) {
+    const std::string waiting =
+        "SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
+        "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
+        "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0";
+    while (!ended())
+        if (monitor.query(waiting).at(0).at(0) != "0") return true;
+    return false;
+}
+
 }  // namespace testsupport

@@ -1,13 +1,5 @@
 #include "support/TestDatabase.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-
 #include "support/ServerSetup.h"
 
 namespace testsupport {
@@ -23,26 +15,6 @@ std::string binDir() { return SALSENDCHECK_BIN_DIR; }
 std::string sourceDir() { return SALSENDCHECK_SOURCE_DIR; }
 
 std::string sysdbaPassword() { return readSysdbaPassword(kPasswordFile); }
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "salsendcheck-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    // The server runs as its own user and writes database files here.
-    chmod(path_.c_str(), 0777);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 TestDatabase::TestDatabase(bool embedded)
     : filePath_(dir_.file("test.fdb")), database_(embedded ? filePath_ : "127.0.0.1:" + filePath_) {
@@ -62,6 +34,11 @@ Rows TestDatabase::query(const std::string& sql) {
 void TestDatabase::createBillTables() {
     Session session(database_, sysdbaPassword());
     testsupport::createBillTables(session);
+}
+
+bool TestDatabase::awaitLockWait(const std::function<bool()>& ended) {
+    Session monitor(database_, sysdbaPassword());
+    return testsupport::awaitLockWait(monitor, ended);
 }
 
 void createBillTables(Session& session) {

@@ -3,8 +3,10 @@
 // made for one test and dropped after it, and a second connection of the test's own to set up
 // and read back rows. The SYSDBA password is read from where the server package put it.
 
+#include <functional>
 #include <string>
 
+#include "support/Files.h"
 #include "support/Session.h"
 
 namespace testsupport {
@@ -15,22 +17,6 @@ std::string sourceDir();
 
 // The SYSDBA password of the local server (/etc/firebird/3.0/SYSDBA.password).
 std::string sysdbaPassword();
-
-// A temporary directory, removed with everything in it on destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }  // no trailing '/'
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-void writeFile(const std::string& path, const std::string& bytes);
 
 // The empty bill tables of demo/bill-schema.sql, the one definition that the tests, the scripts,
 // the benchmarks and the demo share.
@@ -56,6 +42,10 @@ public:
 
     // The bill tables, empty.
     void createBillTables();
+
+    // True once some statement on the database waits for a row lock that another transaction
+    // holds; false once ended(), asked between looks, says the awaited statement has ended.
+    bool awaitLockWait(const std::function<bool()>& ended);
 
 private:
     TempDir dir_;

@@ -1,10 +1,16 @@
 // Over the fake client library, because no real client older than Firebird 2.0 (isc_interprete,
 // no fb_interpret) can be had here: the real driver runs its client calls under Wine against a
-// gds32.dll of that kind, which words the server's text with isc_interprete alone. What the layer
-// gets back, and what reaches the client, byte for byte.
+// gds32.dll of that kind, which words the server's text with isc_interprete alone and cannot
+// cancel a statement. What the layer gets back, and what reaches the client, byte for byte.
 
+#include <windows.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 
+#include "DriverLoader.h"
 #include "OpeningFixture.h"
 #include "db/ConfigurationPaths.h"
 
@@ -95,6 +101,54 @@ TEST_F(DriverOverClientWithoutFbInterpret, LostConnectionFailsThisStatementAndTh
 
 TEST_F(DriverOverClientWithoutFbInterpret, QueryOfNoRowsIsEmpty) {
     EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
+}
+
+// The driver over the fake client, as the layer loads it, and a connection of it.
+struct DriverConnection {
+    DriverConnection() {
+        const DbxGetDriverFunc entry =
+            db::loadDriverEntry(wintest::dbxfbDll(), "getSQLDriverINTERBASE");
+        dbx::Driver* made = nullptr;
+        EXPECT_EQ(entry(wintest::fakeGds32Dll().c_str(), "", &made), 0);
+        driver.reset(made);
+        EXPECT_EQ(driver->getConnection(connection), dbx::kSuccess);
+        EXPECT_EQ(connection->connect("host:/db/sales.fdb", "SYSDBA", "masterke"), dbx::kSuccess);
+    }
+
+    std::unique_ptr<dbx::Driver> driver;
+    std::unique_ptr<dbx::Connection> connection;  // gone before its driver
+};
+
+// Over the fake, because no client without fb_cancel_operation (older than Firebird 2.5) can be
+// had here; the real client's cancel runs against the server in RealServerDriverTest. The user's
+// stop while an update waits for a bill another clerk holds: this client cannot end it, so the
+// statement runs once the holder lets go, and the connection runs the next one.
+TEST_F(DriverOverClientWithoutFbInterpret, WithoutTheCancelCallAWaitingStatementRunsToItsEnd) {
+    const std::string released = dir_.file("released");
+    const std::string waiting = "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S2'";
+    client_.setScript("wait\t'S2'\t" + released + "\n");
+    const DriverConnection opened;
+    dbx::Connection* const connection = opened.connection.get();
+    EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
+
+    auto run = std::async(std::launch::async, [&] { return connection->execute(waiting); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (client_.log().find(record("wait", waiting)) == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp)
+        Sleep(5);
+    EXPECT_NE(client_.log().find(record("wait", waiting)), std::string::npos)
+        << "the statement did not wait";
+    EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
+    testsupport::writeFile(released, "");
+    if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        ADD_FAILURE() << "the statement still waits";
+
+    EXPECT_EQ(run.get(), dbx::kSuccess) << connection->lastError().message;
+    EXPECT_NE(client_.log().find(record("wait", waiting) + record("statement", waiting)),
+              std::string::npos)
+        << client_.log();
+    EXPECT_EQ(connection->execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S3'"),
+              dbx::kSuccess);
 }
 
 }  // namespace

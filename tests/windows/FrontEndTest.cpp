@@ -1,12 +1,19 @@
-// The Win32 front end's own windows under Wine: what happens when they cannot be created, and
-// the check list's drawing and typing that no end-to-end run can reach.
+// The Win32 front end's own windows under Wine: the window as its table describes it, what
+// happens when windows cannot be created or painted or the message loop breaks, and the check
+// list's drawing and typing that no end-to-end run can reach.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/Application.h"
+#include "confirm/WindowLayout.h"
+#include "platform/Platform.h"
+#include "win32/MessageLoop.h"
+#include "win32/PaintScope.h"
 #include "win32/Panel.h"
 #include "win32/SystemError.h"
 #include "win32/Win32CheckListBox.h"
@@ -97,6 +104,125 @@ TEST(WindowCreation, AControlThatFailsLeavesNoWindowAndNoQuit) {
     EXPECT_TRUE(isMissingClassText(failure)) << failure;
     EXPECT_FALSE(threadHasWindowOfClass(kFormClass));
     EXPECT_FALSE(quitPosted());
+}
+
+void noBox(const std::string&, const std::string&) {}
+
+// A child's place in its parent's client area, as left, top, width, height.
+ControlRect placeOf(HWND child) {
+    RECT bounds;
+    GetWindowRect(child, &bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&bounds), 2);
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+void expectPlace(HWND child, HWND parent, ControlRect expected) {
+    EXPECT_EQ(GetParent(child), parent);
+    const ControlRect place = placeOf(child);
+    EXPECT_EQ(place.left, expected.left);
+    EXPECT_EQ(place.top, expected.top);
+    EXPECT_EQ(place.width, expected.width);
+    EXPECT_EQ(place.height, expected.height);
+}
+
+std::string textOf(HWND hwnd) {
+    char text[128] = "";
+    GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+// Its creation finds no configuration beside this test and shows that in the box, unseen here.
+TEST(ConfirmationWindow, IsBuiltAsItsTableSays) {
+    const Application application(noBox);
+    Win32FormSalSendCheck::registerClasses(GetModuleHandleA(nullptr));
+    Win32FormSalSendCheck window(nullptr);
+    EXPECT_EQ(textOf(window.handle()), platform::utf8ToAnsi(kWindow.title));
+    RECT client;
+    GetClientRect(window.handle(), &client);
+    const int w = kWindow.clientSize.width;
+    const int h = kWindow.clientSize.height;
+    const int bar = kWindow.barHeight;
+    const int border = kWindow.panelBorder;
+    EXPECT_EQ(client.right, w);
+    EXPECT_EQ(client.bottom, h);
+    expectPlace(window.Panel1, window.handle(), {0, 0, w, bar});
+    expectPlace(window.Panel3, window.handle(), {0, bar, w, h - 2 * bar});
+    expectPlace(window.Panel2, window.handle(), {0, h - bar, w, bar});
+    expectPlace(window.CheckListBox1->handle(), window.Panel3,
+                {border, border, w - 2 * border, h - 2 * bar - 2 * border});
+    const HWND buttons[] = {window.SpeedButton1, window.SpeedButton2, window.SpeedButton3,
+                            window.SpeedButton4};
+    for (const ButtonFacts& facts : kWindow.buttons) {
+        SCOPED_TRACE("SpeedButton" + std::to_string(facts.number));
+        const HWND button = buttons[facts.number - 1];
+        expectPlace(button, facts.bar == Bar::Top ? window.Panel1 : window.Panel2, facts.rect);
+        EXPECT_EQ(textOf(button), platform::utf8ToAnsi(facts.caption));
+    }
+}
+
+TEST(MessageLoop, EndsWithTheQuitsExitCode) {
+    PostQuitMessage(7);
+    EXPECT_EQ(runMessageLoop([](MSG* message) { return GetMessageA(message, nullptr, 0, 0); }), 7);
+}
+
+// GetMessageA fails for a window that does not exist: the program must not end as one closed.
+TEST(MessageLoop, ThatBreaksEndsAsAFailure) {
+    const int exitCode = runMessageLoop(
+        [](MSG* message) { return GetMessageA(message, reinterpret_cast<HWND>(0xDEAD0), 0, 0); });
+    EXPECT_NE(exitCode, 0);
+}
+
+// A top-level window whose WM_PAINT, run through the application's catch point as every window
+// procedure's messages are, paints by paintWindow with a painter that fails.
+class FailingPaint : public testing::Test {
+protected:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_PAINT) return DefWindowProcA(hwnd, message, wParam, lParam);
+        Application::runHandler([hwnd] {
+            ++paints;
+            paintWindow(hwnd, [](HDC dc) {
+                paintedOn = dc;
+                throw std::runtime_error("cannot paint");
+            });
+        });
+        return 0;
+    }
+
+    void SetUp() override {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "FailingPaint";
+        RegisterClassA(&windowClass);
+        hwnd_ = CreateWindowExA(0, "FailingPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(hwnd_, nullptr);
+        paints = 0;
+    }
+    void TearDown() override { DestroyWindow(hwnd_); }
+
+    static inline int paints = 0;
+    static inline HDC paintedOn = nullptr;
+    std::vector<std::string> boxes_;
+    const Application application_{
+        [this](const std::string&, const std::string& text) { boxes_.push_back(text); }};
+    HWND hwnd_ = nullptr;
+};
+
+// The failure shows no box, and the paint still ends: its device context goes back to the
+// system (EndPaint), the window is left valid, and each later paint runs and ends as well.
+TEST_F(FailingPaint, ShowsNoBoxAndEndsThePaint) {
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("paint " + std::to_string(round));
+        paintedOn = nullptr;
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        UpdateWindow(hwnd_);
+        EXPECT_EQ(paints, round);
+        ASSERT_NE(paintedOn, nullptr);
+        EXPECT_EQ(WindowFromDC(paintedOn), nullptr);
+        EXPECT_FALSE(GetUpdateRect(hwnd_, nullptr, FALSE));
+    }
+    EXPECT_TRUE(boxes_.empty());
 }
 
 // The check list in a panel of a plain top-level window.

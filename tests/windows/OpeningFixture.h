@@ -22,13 +22,13 @@ public:
     std::string connectionFile() const { return dir_.file("dbxconnections.ini"); }
     std::string driverFile() const { return dir_.file("dbxdrivers.ini"); }
     void writeConnectionEntry(const std::string& text) {
-        wintest::writeFile(connectionFile(), text);
+        testsupport::writeFile(connectionFile(), text);
     }
     void writeDriverEntry(const std::string& library, const std::string& vendorLib,
                           const std::string& entry = "getSQLDriverINTERBASE") {
-        wintest::writeFile(driverFile(), "[Interbase]\r\nLibraryName=" + library +
-                                             "\r\nVendorLib=" + vendorLib +
-                                             "\r\nGetDriverFunc=" + entry + "\r\n");
+        testsupport::writeFile(driverFile(), "[Interbase]\r\nLibraryName=" + library +
+                                                 "\r\nVendorLib=" + vendorLib +
+                                                 "\r\nGetDriverFunc=" + entry + "\r\n");
     }
     // The "Quenby" entry as SYSDBA; extraLines ("Key=Value\r\n" each) go in as they are.
     static std::string connectionEntry(const std::string& database, const std::string& password,
@@ -47,6 +47,6 @@ public:
         }
     }
 
-    wintest::TempDir dir_;
+    testsupport::TempDir dir_;
     wintest::DbExpressKey key_;
 };

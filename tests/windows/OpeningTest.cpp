@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](OpeningFixture&) { return std::string("Unable to Load dbxfb.dll"); }},
         BadInput{"DriverIsNoDll",
                  [](OpeningFixture& f) {
-                     wintest::writeFile(f.dir_.file("dbxfb.dll"), "MZ but no more");
+                     testsupport::writeFile(f.dir_.file("dbxfb.dll"), "MZ but no more");
                      f.writeDriverEntry(f.dir_.file("dbxfb.dll"), "fbclient.dll");
                  },
                  [](OpeningFixture& f) { return "Unable to Load " + f.dir_.file("dbxfb.dll"); }},
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         BadInput{"VendorLibIsNoDll",
                  [](OpeningFixture& f) {
-                     wintest::writeFile(f.dir_.file("fbclient.dll"), "not a library");
+                     testsupport::writeFile(f.dir_.file("fbclient.dll"), "not a library");
                      f.writeDriverEntry(wintest::dbxfbDll(), f.dir_.file("fbclient.dll"));
                  },
                  [](OpeningFixture& f) { return "Unable to Load " + f.dir_.file("fbclient.dll"); }},

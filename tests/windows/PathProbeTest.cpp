@@ -2,6 +2,8 @@
 // trail bytes are backslashes: 許 (B3 5C), 功 (A5 5C), 蓋 (BB 5C). The probe lists the bills of
 // the server's database through the bridge client library laid out beside it.
 
+#include <windows.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,25 +41,64 @@ public:
     // The probe and everything it opens, in one folder, as the program ships.
     std::string layOut(const std::string& folderName, const std::string& program) {
         const std::string folder = dir_.folder(folderName);
-        wintest::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
-        wintest::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
+        testsupport::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
+        testsupport::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
         const std::string client = wintest::bridgeClientName();
-        wintest::copyFile(wintest::bridgeClientDll(), folder + "\\" + client);
-        wintest::writeFile(folder + "\\Halvern.ini", "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
-        wintest::writeFile(folder + "\\dbxdrivers.ini",
-                           "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=" + client +
-                               "\r\nGetDriverFunc=getSQLDriverINTERBASE\r\n");
-        wintest::writeFile(folder + "\\dbxconnections.ini",
-                           connectionEntry(database_.database(), wintest::sysdbaPassword()));
+        testsupport::copyFile(wintest::bridgeClientDll(), folder + "\\" + client);
+        testsupport::writeFile(folder + "\\Halvern.ini",
+                               "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
+        testsupport::writeFile(folder + "\\dbxdrivers.ini",
+                               "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=" + client +
+                                   "\r\nGetDriverFunc=getSQLDriverINTERBASE\r\n");
+        testsupport::writeFile(folder + "\\dbxconnections.ini",
+                               connectionEntry(database_.database(), wintest::sysdbaPassword()));
         return folder;
     }
 
-    std::vector<std::string> probe(const std::string& program) {
+    std::vector<std::string> probe(const std::string& program,
+                                   const std::string& workingDirectory = {}) {
         const std::string report = dir_.file("report.txt");
-        EXPECT_EQ(wintest::runProgram("\"" + program + "\" \"" + report + "\""), 0u);
-        return lines(wintest::readFile(report));
+        EXPECT_EQ(wintest::runProgram("\"" + program + "\" \"" + report + "\"", workingDirectory),
+                  0u);
+        return lines(testsupport::readFile(report));
     }
 };
+
+// PATH with a folder in front, for as long as it lives.
+class FolderOnPath {
+public:
+    explicit FolderOnPath(const std::string& folder) {
+        char old[32768] = "";
+        if (GetEnvironmentVariableA("PATH", old, sizeof old)) saved_ = old;
+        SetEnvironmentVariableA("PATH", (folder + ";" + saved_).c_str());
+    }
+    ~FolderOnPath() { SetEnvironmentVariableA("PATH", saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+// The client library, named without a folder, comes from beside the program or from a folder on
+// PATH, never from the current directory alone: a program started elsewhere must not load a
+// library that lies there.
+TEST_F(ProbeFixture, NeverTakesTheClientLibraryFromTheCurrentDirectory) {
+    key_.removeValues();
+    const std::string folder = layOut("program", "probe.exe");
+    const std::string current = dir_.folder("current");
+    const std::string client = wintest::bridgeClientName();
+    ASSERT_TRUE(MoveFileA((folder + "\\" + client).c_str(), (current + "\\" + client).c_str()));
+
+    auto report = probe(folder + "\\probe.exe", current);
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[5], "error: Unable to Load " + client);
+
+    const FolderOnPath onPath(current);
+    report = probe(folder + "\\probe.exe", current);
+    ASSERT_EQ(report.size(), 7u);
+    EXPECT_EQ(report[5],
+              "S1;\xBB\x5C"
+              "2;");
+}
 
 class WindowsProbe : public ProbeFixture, public testing::WithParamInterface<ProbeCase> {
 public:

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(WindowsProfileServiceFile, MissingFileOrAFolderGivesTheDefault) {
-    wintest::TempDir dir;
+    testsupport::TempDir dir;
     EXPECT_EQ(
         platform::readProfileString(dir.file("Halvern.ini"), "privite", "userid", "none", 2048),
         "none");

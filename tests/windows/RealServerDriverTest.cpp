@@ -1,6 +1,7 @@
 // The real driver under Wine over the bridge client library and the real server: Big5 ids in
-// the server's order, updates the server commits as they run, and the server's own texts and
-// codes for a refusal by a trigger and a row held by another transaction.
+// the server's order, updates the server commits as they run, the server's own texts and codes
+// for a refusal by a trigger and a row held by another transaction, and the cancel of a statement
+// that waits for such a row.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,16 @@ public:
 
     db::SqlConnection connection_{"SQLConnection1"};
 };
+
+// The failure of sql on the connection; one with no message and no codes when it ran.
+db::DatabaseError errorOf(db::SqlConnection& connection, const std::string& sql) {
+    try {
+        connection.execute(sql);
+        return db::DatabaseError("");
+    } catch (const db::DatabaseError& error) {
+        return error;
+    }
+}
 
 std::vector<std::string> firstColumn(const db::Rows& rows) {
     std::vector<std::string> values;
@@ -143,17 +154,12 @@ public:
         holder_.run("UPDATE sal_temp SET state = state WHERE masterbillid = 'S1'");
     }
 
-    // Returns once an update waits for a row lock, or once run has ended without.
-    void awaitLockWait(const std::future<std::string>& run) {
-        testsupport::Session monitor(database_.database(), wintest::sysdbaPassword());
-        while (run.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-            if (monitor
-                    .query("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
-                           "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
-                           "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0")
-                    .at(0)
-                    .at(0) != "0")
-                return;
+    // True once an update waits for a row lock; false once run has ended without.
+    template <typename Result>
+    bool awaitLockWait(const std::future<Result>& run) {
+        return database_.awaitLockWait([&] {
+            return run.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+        });
     }
 
     // The rows whose updates the server kept, by the connection under test.
@@ -189,6 +195,49 @@ TEST_F(HeldBill, WithoutWaitingTheUpdateFailsWithTheConflictAndItsCodes) {
     EXPECT_EQ(marks("S1"), "YY");
 }
 
+// The user's stop while an update waits for a bill another clerk holds, through the client's
+// fb_cancel_operation from another thread: the server ends the update at once with its cancel
+// error, worded as every failure is, and nothing of it is kept; the bill before it stays marked.
+// The attachment runs on: the user may run the update again and cancel it again, mark another
+// bill, and the update goes through once the holder lets go. With no statement running there is
+// nothing to cancel.
+TEST_F(HeldBill, CancelEndsTheWaitingUpdateWithTheServersErrorAndTheConnectionRunsOn) {
+    useDatabase("WaitOnLocks=True\r\n");
+    addBills({"S0", "S2"});
+    EXPECT_FALSE(connection_.cancel());
+    connection_.execute(markStatement("S0"));
+    EXPECT_FALSE(connection_.cancel());
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto run = std::async(std::launch::async,
+                              [&] { return errorOf(connection_, markStatement("S1")); });
+        EXPECT_TRUE(awaitLockWait(run)) << "the update did not wait";
+        EXPECT_TRUE(connection_.cancel());
+        if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            holder_.rollback();
+            FAIL() << "the update still waits";
+        }
+        const db::DatabaseError cancelled = run.get();
+        EXPECT_EQ(std::string(cancelled.what()),
+                  "dbExpress Error: [0x0017]: Statement failed\r\n"
+                  "SQL Server Error: operation was cancelled");
+        EXPECT_TRUE(cancelled.isCancelled());
+        EXPECT_EQ(cancelled.serverCodes().gdsCode, 335544794);  // isc_cancelled
+        EXPECT_EQ(cancelled.serverCodes().sqlCode, -901);
+        EXPECT_EQ(marks("S0"), "YY");
+        EXPECT_EQ(marks("S1"), "--");
+        EXPECT_EQ(keptRuns(), 2);
+    }
+
+    connection_.execute(markStatement("S2"));
+    EXPECT_EQ(marks("S2"), "YY");
+    holder_.rollback();
+    connection_.execute(markStatement("S1"));
+    EXPECT_EQ(marks("S1"), "YY");
+    EXPECT_EQ(keptRuns(), 6);
+}
+
 struct HolderEnd {
     const char* name;
     void (testsupport::Session::*end)();
@@ -205,9 +254,7 @@ TEST_P(HeldBillWaiting, TheUpdateWaitsAndRunsOnceTheHolderEnds) {
     useDatabase("WaitOnLocks=True\r\n");
     std::future<std::string> run =
         std::async(std::launch::async, [&] { return failureOf(connection_, markStatement("S1")); });
-    awaitLockWait(run);
-    EXPECT_EQ(run.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-        << "the update did not wait";
+    EXPECT_TRUE(awaitLockWait(run)) << "the update did not wait";
     (holder_.*GetParam().end)();
 
     EXPECT_EQ(run.get(), "");

@@ -4,6 +4,8 @@
 //   window_probe list          the list box of the confirmation window: count and selection
 //   window_probe window        the confirmation window and its owner: states, styles, text
 //   window_probe restore       restores the owner, as its task-bar button does when minimised
+//   window_probe input         the session's last input: its tick count and the milliseconds
+//                              since, which the type-ahead of the list measures pauses by
 
 #include <windows.h>
 
@@ -119,6 +121,14 @@ int restoreOwner() {
     return 0;
 }
 
+int printInput() {
+    LASTINPUTINFO input{};
+    input.cbSize = sizeof input;
+    if (!GetLastInputInfo(&input)) return 1;
+    std::printf("%lu %lu\n", input.dwTime, GetTickCount() - input.dwTime);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,6 +137,7 @@ int main(int argc, char** argv) {
     if (command == "list") return printList();
     if (command == "window") return printWindow();
     if (command == "restore") return restoreOwner();
-    std::fprintf(stderr, "usage: window_probe box CAPTION | list | window | restore\n");
+    if (command == "input") return printInput();
+    std::fprintf(stderr, "usage: window_probe box CAPTION | list | window | restore | input\n");
     return 2;
 }

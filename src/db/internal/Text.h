@@ -7,9 +7,10 @@
 
 namespace db {
 
-// text without leading and trailing blanks and control characters (bytes up to 0x20).
-std::string_view trimmed(std::string_view text);
-std::string_view trimmedLeft(std::string_view text);
+// text without the control characters and spaces (bytes up to 0x20) at both ends, or at its
+// start. The profile files of the platform drop spaces and tabs alone.
+std::string_view withoutControlsAndSpaces(std::string_view text);
+std::string_view withoutLeadingControlsAndSpaces(std::string_view text);
 std::string lowerCase(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 

@@ -4,6 +4,8 @@
 
 namespace platform {
 
+void keepCurrentDirectoryOutOfLibrarySearch() {}
+
 void* loadLibrary(const std::string& name) {
     // dlopen takes an empty name for the program itself.
     if (name.empty()) return nullptr;

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+// A DLL directory of any name leaves the current directory out. Its own folder is one the
+// program searches first anyway; an empty name would do on Windows alone, Wine takes it for none.
+void keepCurrentDirectoryOutOfLibrarySearch() { SetDllDirectoryA(executableDirectory().c_str()); }
+
 void* loadLibrary(const std::string& name) {
     if (name.empty()) return nullptr;
     // A file that is no DLL fails the call; it must not bring up a box of the system's own.

@@ -27,8 +27,9 @@ make_own_prefix() {
             fi
         done
     else
-        wine_run wineboot -i >/dev/null 2>&1 || fail "cannot make the Wine prefix"
-        wineserver -w
+        # Making a prefix takes far longer than any other call.
+        WINE_CALL_TIME_LIMIT=300 wine_run --quiet wineboot -i || fail "cannot make the Wine prefix"
+        run_within 120 wineserver -w || fail "the new prefix's Wine server did not end"
     fi
 }
 
@@ -38,7 +39,7 @@ end_real_server_session() {
     [ -z "$PRIVATE_DIR" ] || rm -rf "$PRIVATE_DIR"
     drop_database
     if [ -n "$OWN_PREFIX" ]; then
-        wineserver -k 2>/dev/null || true
+        run_within --quiet "$WINE_CALL_TIME_LIMIT" wineserver -k || true
         rm -rf "$OWN_PREFIX"
     fi
 }

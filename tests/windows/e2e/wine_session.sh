@@ -1,8 +1,13 @@
 # Functions to run copies of the Windows program under Wine in a private X server; sourced by
-# window_runs.sh after tools/lib/x11_session.sh, under set -euo pipefail. The scenarios are the
-# run_* functions at the end.
+# window_runs.sh after tools/lib/x11_session.sh, under set -euo pipefail, with ROOT the
+# repository. The scenarios are the run_* functions at the end.
+
+source "$ROOT/tools/lib/time_limit.sh"
 
 APPLICATION_TITLE="Salsendcheck"
+# Each call of a Windows program that the scripts wait on may take this many seconds: a hang
+# then names the call (see time_limit.sh) well before the run's own limit.
+WINE_CALL_TIME_LIMIT=${WINE_CALL_TIME_LIMIT:-60}
 DBX_KEY='HKCU\Software\Borland\DBExpress'
 USER_ID="王小明"
 OPENBOX_PID=
@@ -17,7 +22,16 @@ fail() {
 # Big5 bytes of UTF-8 text.
 big5() { printf '%s' "$1" | iconv -f UTF-8 -t CP950; }
 
-wine_run() { "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
+# wine_run [--quiet] PROGRAM [ARG...]: runs a Windows program in the session and waits for it,
+# within WINE_CALL_TIME_LIMIT; --quiet drops its output.
+wine_run() {
+    local quiet=()
+    if [ "$1" = --quiet ]; then
+        quiet=(--quiet)
+        shift
+    fi
+    run_within "${quiet[@]}" "$WINE_CALL_TIME_LIMIT" "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$@"
+}
 
 # One X server, one window manager and one Wine server for every scenario.
 begin_wine_session() {
@@ -34,8 +48,8 @@ begin_wine_session() {
     OPENBOX_PID=$!
     # Kept running by the caller when it runs one; else this one lingers a little after the last
     # program and then ends by itself.
-    wineserver -p5 2>/dev/null || true
-    wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+    run_within --quiet "$WINE_CALL_TIME_LIMIT" wineserver -p5 || true
+    wine_run --quiet reg delete "$DBX_KEY" /f || true
     load_window_layout
 }
 
@@ -48,7 +62,7 @@ load_window_layout() {
 
 end_wine_session() {
     [ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null || true
-    wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+    wine_run --quiet reg delete "$DBX_KEY" /f || true
     [ -z "$OPENBOX_PID" ] || kill "$OPENBOX_PID" 2>/dev/null || true
     stop_xvfb
     rm -rf "$WORK"
@@ -81,7 +95,8 @@ write_connection_entry() {
 write_client_script() { big5 "$1" >"$RUN/client.script"; }
 
 # Starts the copy from another working directory; $1: the show command the launcher passes,
-# else the program is started as Wine starts it.
+# else the program is started as Wine starts it. Not waited on: the waits that follow bound it
+# and name what they wait for.
 start_program() {
     local program=("$PROGRAM_DIR/salsendcheck.exe")
     [ -z "${1:-}" ] || program=("$LAUNCHER" "$1" "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")")
@@ -96,10 +111,14 @@ finish_with_exit_code() {
     [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 }
 
-# Prints what window_probe tells; its arguments follow.
-probe() { wine_run "$PROBE" "$@" | tr -d '\r'; }
+# Prints what window_probe tells; its arguments follow. Its output goes through a file: a pipe
+# would wait for every process of the session that may hold it.
+probe() {
+    wine_run "$PROBE" "$@" >"$WORK/probe.out" || return
+    tr -d '\r' <"$WORK/probe.out"
+}
 
-box_shown() { probe box "$APPLICATION_TITLE" >/dev/null 2>&1; }
+box_shown() { probe box "$APPLICATION_TITLE" >/dev/null; }
 
 # Waits for the error box, checks what it says against $1 (the expected text, UTF-8) and $2
 # (its owner: none, or the window's class), then presses Return on it.
@@ -137,7 +156,7 @@ window_state() {
     [ "$3" = 1 ] || printf ' size 0x0'
 }
 
-window_state_is() { [ "$(probe window 2>/dev/null)" = "$1" ]; }
+window_state_is() { [ "$(probe window)" = "$1" ]; }
 
 expect_window_state() {
     local expected
@@ -260,12 +279,12 @@ run_registry_file() {
     write_user_id
     mkdir -p "$RUN/settings"
     write_database_entry "$RUN/settings/conn.ini"
-    wine_run reg add "$DBX_KEY" /v 'Connection Registry File' \
-        /d "$(windows_path "$RUN/settings/conn.ini")" /f >/dev/null 2>&1 ||
+    wine_run --quiet reg add "$DBX_KEY" /v 'Connection Registry File' \
+        /d "$(windows_path "$RUN/settings/conn.ini")" /f ||
         fail "cannot set the registry value"
     start_program
     expect_window
-    wine_run reg delete "$DBX_KEY" /f >/dev/null 2>&1 || true
+    wine_run --quiet reg delete "$DBX_KEY" /f || true
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box
     finish_with_exit_code
@@ -365,18 +384,41 @@ type_and_expect_selected() {
     wait_until "$E2E_TIMEOUT" list_selects "$row" || fail "after $*: list: $(list_state)"
 }
 
+# The session's input, as window_probe tells it: "TICK IDLE", the tick count of the last input
+# the session took and the milliseconds since.
+session_input() { probe input; }
+
+input_taken_after() { [ "$(session_input | cut -d' ' -f1)" != "$1" ]; }
+
+# The list starts its search afresh with the next key: the session has taken no input for its
+# type-ahead window. The message time the list measures by is the input's, never later.
+search_restarts() { [ "$(session_input | cut -d' ' -f2)" -ge "$SEARCH_RESTART_MSECS" ]; }
+
+wait_until_search_restarts() {
+    wait_until "$E2E_TIMEOUT" search_restarts || fail "no pause in the input: $(session_input)"
+}
+
+# Types xdotool key names into the window, waits until the session has taken them, then until
+# the list would start its search afresh.
+type_then_pause() {
+    local before
+    before=$(session_input | cut -d' ' -f1)
+    xdotool windowfocus --sync "$MAIN_WINDOW" key "$@"
+    wait_until "$E2E_TIMEOUT" input_taken_after "$before" || fail "$* not taken"
+    wait_until_search_restarts
+}
+
 # Types one character that no key of the keyboard has, which reaches the window as its lead
 # and trail bytes, and waits until the list selects row $1. xdotool maps a key for it on the fly
 # and unmaps it after its delay; Wine reads the map only when it handles the press, which on a
 # busy machine comes late, so the delay is long. Wine may still miss the first press while it
-# reads the new map: then, after the pause that starts the search again, the character is typed
-# again.
+# reads the new map: then, once the search would start afresh, the character is typed again.
 type_big5_and_expect_selected() {
     local attempt
     for attempt in 1 2 3; do
         xdotool windowfocus --sync "$MAIN_WINDOW" type --delay 600 "$2"
         wait_until 2 list_selects "$1" && return 0
-        sleep 0.6
+        wait_until_search_restarts
     done
     fail "after $2: list: $(list_state)"
 }
@@ -388,11 +430,9 @@ run_keys() {
     start_program
     expect_window
     type_and_expect_selected 1 s
-    xdotool key space
-    sleep 0.6
+    type_then_pause space
     type_and_expect_selected 0 o
-    xdotool key space space
-    sleep 0.6
+    type_then_pause space space
     type_big5_and_expect_selected 2 "許"
     xdotool key space
     press_confirm

@@ -3,6 +3,7 @@
 // real driver runs its client calls under Wine over it, with no server.
 
 #include <ibase.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -82,8 +83,19 @@ ISC_LONG interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vect
 
 ISC_STATUS lost(ISC_STATUS* status) { return fail(status, isc_network_error, kLostMessage); }
 
-// Runs a statement by its rule: a lost connection or a refusal fails it.
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// As on a row another transaction holds: this client has no call that ends the wait early.
+void waitForRelease(const Rule& rule, const std::string& sql) {
+    logEvent("wait", sql);
+    while (!fileExists(rule.releaseFile)) Sleep(5);
+}
+
+// Runs a statement by its rule, after its wait: a lost connection or a refusal fails it.
 ISC_STATUS run(ISC_STATUS* status, const Rule& rule, const std::string& sql) {
+    if (rule.action == Action::Wait) waitForRelease(rule, sql);
     if (rule.action == Action::Lose) {
         session().lost = true;
         logEvent("lost", sql);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fakeclient {
 namespace {
@@ -22,15 +23,25 @@ std::vector<std::string> fields(const std::string& line) {
     return result;
 }
 
+Rule rule(Action action, std::string text, std::string message = "", std::string file = "") {
+    Rule made;
+    made.action = action;
+    made.text = std::move(text);
+    made.message = std::move(message);
+    made.releaseFile = std::move(file);
+    return made;
+}
+
 void addRule(Script& script, const std::vector<std::string>& f) {
     const std::string& keyword = f[0];
     auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
     if (keyword == "attach" && field(1) == "refuse") script.attachRefusal = field(2);
-    if (keyword == "query") script.rules.push_back({Action::Query, field(1), "", {}});
+    if (keyword == "query") script.rules.push_back(rule(Action::Query, field(1)));
     if (keyword == "row" && !script.rules.empty())
         script.rules.back().rows.emplace_back(f.begin() + 1, f.end());
-    if (keyword == "refuse") script.rules.push_back({Action::Refuse, field(1), field(2), {}});
-    if (keyword == "lose") script.rules.push_back({Action::Lose, field(1), "", {}});
+    if (keyword == "refuse") script.rules.push_back(rule(Action::Refuse, field(1), field(2)));
+    if (keyword == "lose") script.rules.push_back(rule(Action::Lose, field(1)));
+    if (keyword == "wait") script.rules.push_back(rule(Action::Wait, field(1), "", field(2)));
 }
 
 bool startsWithSelect(std::string_view sql) {
@@ -48,7 +59,7 @@ Rule Script::ruleFor(std::string_view sql) const {
     for (const Rule& rule : rules) {
         if (sql.find(rule.text) != std::string_view::npos) return rule;
     }
-    return {startsWithSelect(sql) ? Action::Query : Action::Succeed, "", "", {}};
+    return rule(startsWithSelect(sql) ? Action::Query : Action::Succeed, "");
 }
 
 Script loadScript() {

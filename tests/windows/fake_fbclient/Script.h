@@ -10,11 +10,15 @@
 //   refuse  TEXT    MESSAGE      a statement holding TEXT is refused with MESSAGE
 //   lose    TEXT                 a statement holding TEXT finds the connection lost, and so
 //                                does every call after it until the next attach
+//   wait    TEXT    FILE         a statement holding TEXT waits, as on a row another holds,
+//                                until FILE (a Windows path) exists; then it runs (this client
+//                                has no fb_cancel_operation to end the wait early)
 // A statement no rule matches succeeds; one that starts with SELECT returns no rows.
 //
 // Log: one record per event, "EVENT LENGTH\n" then LENGTH bytes and "\n". EVENT is attach (the
 // database name), start (the transaction's parameter buffer), statement (a statement run, byte
-// for byte), refused, lost, commit, rollback or detach (no bytes).
+// for byte), refused, lost, commit, rollback or detach (no bytes); wait (a statement starts
+// waiting, byte for byte).
 
 #include <string>
 #include <string_view>
@@ -22,13 +26,14 @@
 
 namespace fakeclient {
 
-enum class Action { Succeed, Query, Refuse, Lose };
+enum class Action { Succeed, Query, Refuse, Lose, Wait };
 
 struct Rule {
     Action action = Action::Succeed;
     std::string text;
     std::string message;
     std::vector<std::vector<std::string>> rows;
+    std::string releaseFile;  // of a wait
 };
 
 struct Script {

@@ -56,4 +56,9 @@ void ServerDatabase::createBillTables() {
                                   windowsPath(SALSENDCHECK_SOURCE_DIR "/demo/bill-schema.sql"));
 }
 
+bool ServerDatabase::awaitLockWait(const std::function<bool()>& ended) {
+    testsupport::Session monitor(database_, sysdbaPassword());
+    return testsupport::awaitLockWait(monitor, ended);
+}
+
 }  // namespace wintest

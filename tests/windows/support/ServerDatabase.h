@@ -4,6 +4,7 @@
 // and read back rows. Both reach the server through the bridge client library, which this test
 // program imports: the same real client as the program's, apart from the driver under test.
 
+#include <functional>
 #include <string>
 
 #include "support/Session.h"
@@ -36,6 +37,9 @@ public:
     testsupport::Rows query(const std::string& sql);
     // The empty bill tables of demo/bill-schema.sql.
     void createBillTables();
+    // True once some statement on the database waits for a row lock that another transaction
+    // holds; false once ended(), asked between looks, says the awaited statement has ended.
+    bool awaitLockWait(const std::function<bool()>& ended);
 
 private:
     std::string database_;

@@ -3,32 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace wintest {
 namespace {
 
 constexpr const char* kDbExpressKey = "Software\\Borland\\DBExpress";
-
-void removeTree(const std::string& path) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string child = path + "\\" + name;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                removeTree(child);
-            } else {
-                DeleteFileA(child.c_str());
-            }
-        } while (FindNextFileA(find, &entry));
-        FindClose(find);
-    }
-    RemoveDirectoryA(path.c_str());
-}
 
 }  // namespace
 
@@ -44,55 +22,14 @@ std::string dbxfbDll() { return windowsPath(DBXFB_DLL); }
 std::string fakeGds32Dll() { return windowsPath(FAKE_GDS32_DLL); }
 std::string pathProbeExe() { return windowsPath(PATH_PROBE_EXE); }
 
-TempDir::TempDir() {
-    static unsigned counter = 0;
-    char temp[MAX_PATH + 1];
-    GetTempPathA(sizeof temp, temp);
-    // Wine reuses process ids, and a folder whose DLL is still loaded outlives its test: take the
-    // next free name rather than one that only looks unique.
-    const std::string stem = std::string(temp) + "salsendcheck-" +
-                             std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(GetTickCount()) + "-";
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        path_ = stem + std::to_string(++counter);
-        if (CreateDirectoryA(path_.c_str(), nullptr)) return;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-    }
-    ADD_FAILURE() << "cannot create " << path_;
-}
-
-TempDir::~TempDir() { removeTree(path_); }
-
-std::string TempDir::folder(std::string_view name) const {
-    const std::string path = file(name);
-    if (!CreateDirectoryA(path.c_str(), nullptr)) ADD_FAILURE() << "cannot create " << path;
-    return path;
-}
-
-void writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) ADD_FAILURE() << "cannot write " << path;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void copyFile(const std::string& from, const std::string& to) {
-    if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) ADD_FAILURE() << "cannot copy " << from;
-}
-
-unsigned long runProgram(const std::string& commandLine) {
+unsigned long runProgram(const std::string& commandLine, const std::string& workingDirectory) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                        &process)) {
         ADD_FAILURE() << "cannot start " << commandLine;
         return ~0ul;
     }
@@ -135,10 +72,10 @@ void DbExpressKey::setNumber(const char* name, unsigned long value) {
         ERROR_SUCCESS);
 }
 
-FakeClient::FakeClient(const TempDir& dir)
+FakeClient::FakeClient(const testsupport::TempDir& dir)
     : scriptPath_(dir.file("fbclient-script.txt")), logPath_(dir.file("fbclient-log.txt")) {
     setScript("");
-    writeFile(logPath_, "");
+    testsupport::writeFile(logPath_, "");
     SetEnvironmentVariableA("FAKE_FBCLIENT_SCRIPT", scriptPath_.c_str());
     SetEnvironmentVariableA("FAKE_FBCLIENT_LOG", logPath_.c_str());
 }
@@ -148,8 +85,8 @@ FakeClient::~FakeClient() {
     SetEnvironmentVariableA("FAKE_FBCLIENT_LOG", nullptr);
 }
 
-void FakeClient::setScript(std::string_view script) { writeFile(scriptPath_, script); }
+void FakeClient::setScript(std::string_view script) { testsupport::writeFile(scriptPath_, script); }
 
-std::string FakeClient::log() const { return readFile(logPath_); }
+std::string FakeClient::log() const { return testsupport::readFile(logPath_); }
 
 }  // namespace wintest

@@ -1,9 +1,12 @@
 #pragma once
 // Helpers of the Windows tests. Paths are Windows paths in the ANSI code page (Big5), so that
-// folders with double-byte names go through the same A functions as the program's.
+// folders with double-byte names go through the same A functions as the program's; the folders
+// and files themselves come from support/Files.h, which the Linux tests share.
 
 #include <string>
 #include <string_view>
+
+#include "support/Files.h"
 
 namespace wintest {
 
@@ -12,32 +15,13 @@ std::string windowsPath(std::string_view hostPath);
 
 // The built files the tests use.
 std::string dbxfbDll();
-// The fake client of a client from before Firebird 2.0: no fb_interpret.
+// The fake client of a client from before Firebird 2.0: no fb_interpret, no fb_cancel_operation.
 std::string fakeGds32Dll();
 std::string pathProbeExe();
 
-// A fresh folder under the temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "\\" + std::string(name); }
-    // A folder inside, created; its name may hold Big5 bytes.
-    std::string folder(std::string_view name) const;
-
-private:
-    std::string path_;
-};
-
-void writeFile(const std::string& path, std::string_view bytes);
-std::string readFile(const std::string& path);
-void copyFile(const std::string& from, const std::string& to);
-
-// Runs a program and returns its exit code; fails the test when it cannot start or hangs.
-unsigned long runProgram(const std::string& commandLine);
+// Runs a program, in workingDirectory when one is given, and returns its exit code; fails the
+// test when it cannot start or hangs.
+unsigned long runProgram(const std::string& commandLine, const std::string& workingDirectory = {});
 
 // The values of HKEY_CURRENT_USER\Software\Borland\DBExpress that locate the configuration
 // files: removed when made and again when gone.
@@ -55,7 +39,7 @@ public:
 // The fake client library's script (see fake_fbclient/Script.h) and its record of calls.
 class FakeClient {
 public:
-    explicit FakeClient(const TempDir& dir);
+    explicit FakeClient(const testsupport::TempDir& dir);
     ~FakeClient();
     void setScript(std::string_view script);
     std::string log() const;

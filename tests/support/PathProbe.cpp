@@ -1,7 +1,9 @@
 // Reports, one line each, what the platform layer and the opening find from where this
 // program lies: its path, its directory, the user id, the two configuration files, the first
 // column of the bills "SELECT ..." lists through the connection (or the error's message), and the
-// application title. Written to the file named by the first argument, as ANSI bytes.
+// application title. Written to the file named by the first argument; the paths as the file
+// system has them, the rest as ANSI bytes. Starts as the program does, with the current
+// directory out of the library search. The Windows and the Linux tests copy it into folders.
 
 #include <fstream>
 #include <string>
@@ -33,6 +35,7 @@ std::string queryResult() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    platform::keepCurrentDirectoryOutOfLibrarySearch();
     const Application application([](const std::string&, const std::string&) {});
     std::ofstream out(argv[1], std::ios::binary);
     out << platform::executablePath() << '\n'
