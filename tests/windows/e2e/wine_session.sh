@@ -68,7 +68,7 @@ end_wine_session() {
     rm -rf "$WORK"
 }
 
-# A fresh copy of the shipped folder with the fake client beside it, and no configuration.
+# A fresh copy of the shipped folder with the bridge client beside it, and no configuration.
 new_program_folder() {
     CURRENT=$1
     RUN=$WORK/$1
@@ -76,11 +76,7 @@ new_program_folder() {
     mkdir -p "$PROGRAM_DIR" "$RUN/elsewhere"
     cp "$BIN_DIR/salsendcheck.exe" "$BIN_DIR/salsendcheck-fb.dll" "$BIN_DIR/dbxdrivers.ini" \
         "$PROGRAM_DIR/"
-    cp "$FAKE_CLIENT" "$PROGRAM_DIR/$(sed -n 's/^VendorLib=//p' "$BIN_DIR/dbxdrivers.ini" | tr -d '\r')"
-    : >"$RUN/client.log"
-    export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
-    export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
-    : >"$RUN/client.script"
+    lay_out_bridge_client
 }
 
 # The Windows name of a Linux path: drive Z: is the root.
@@ -90,7 +86,7 @@ write_user_id() {
     { printf '[privite]\r\nuserid='; big5 "$USER_ID"; printf '\r\n'; } >"$PROGRAM_DIR/Halvern.ini"
 }
 
-# $1: the file to write.
+# The fake client's entry; $1: the file to write.
 write_connection_entry() {
     printf '[Quenby]\r\nDriverName=Interbase\r\nDatabase=billhost:/db/bills.fdb\r\nUser_Name=SYSDBA\r\nPassword=masterke\r\n' >"$1"
 }
@@ -176,11 +172,14 @@ expect_no_application_window_shown() {
     has_no_window_titled "$APPLICATION_TITLE" || fail "a window titled $APPLICATION_TITLE shows"
 }
 
-# The configuration and bills of a run that opens without an error box.
+# The configuration and the user's bills on the server, for a run that opens without an error
+# box; $1: the database's character set (NONE by default), then the connection entry's extra
+# lines.
 configure_bills() {
+    create_bill_database "${1:-NONE}"
+    fill_user_bills
     write_user_id
-    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
-    write_client_script "$BILLS_SCRIPT"
+    write_database_entry "$PROGRAM_DIR/dbxconnections.ini" "${@:2}"
 }
 
 # Clicks the middle of a button; $1, $2: its left and top in its bar, $3, $4: its size,
@@ -247,9 +246,12 @@ expected
 $(cat -v "$1")"
 }
 
-# The driver's message for the refusal, lines broken as the box shows them.
+# The server's message for the trigger's refusal, lines broken as the box shows them.
 REFUSAL_TEXT="dbExpress Error: [0x0017]: Statement failed
-SQL Server Error: lock conflict on no wait transaction."
+SQL Server Error: exception 1
+E_REFUSED
+bill refused
+At trigger 'SAL_TEMP_REFUSE' line: 2, col: 43."
 
 BILLS_SCRIPT="query	select a.masterbillid
 row	銷E2E001
@@ -268,56 +270,53 @@ run_no_configuration() {
     [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box
     finish_with_exit_code
-    [ ! -s "$RUN/client.log" ] || fail "the client library was used"
 }
 
+# The registry's file names the only database with bills; the user's four are listed.
 run_registry_file() {
+    create_bill_database
+    fill_user_bills
     write_user_id
     mkdir -p "$RUN/settings"
-    write_connection_entry "$RUN/settings/conn.ini"
+    write_database_entry "$RUN/settings/conn.ini"
     wine_run --quiet reg add "$DBX_KEY" /v 'Connection Registry File' \
         /d "$(windows_path "$RUN/settings/conn.ini")" /f ||
         fail "cannot set the registry value"
-    write_client_script "$BILLS_SCRIPT"
     start_program
     expect_window
     wine_run --quiet reg delete "$DBX_KEY" /f || true
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
-    head -n 2 "$RUN/client.log" | cmp -s - <(printf 'attach 22\nbillhost:/db/bills.fdb\n') ||
-        fail "no attach to the database of the registry's file"
-    LC_ALL=C grep -q "b.chg_user = '$(big5 "$USER_ID")'" "$RUN/client.log" ||
-        fail "the query does not ask for the user of Halvern.ini"
     press_close_box
     finish_with_exit_code
 }
 
-# "全選", then "確認後離開": every bill's UPDATE, in the list's order, and the program ends.
+# "全選", then "確認後離開": the program ends.
 confirm_every_bill() {
     press_select_all
     press_confirm
     finish_with_exit_code
-    {
-        expected_update statement 銷E2E001
-        expected_update statement 許E2E002
-        expected_update statement "O'Neil E2E003"
-        expected_update statement S-E2E004
-        printf 'rollback 0\n\ndetach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
 }
 
+# Every listed bill marked, in the list's order, which is the server's; $1: the database's
+# character set, then the connection entry's extra lines.
 run_confirm_all() {
-    configure_bills
+    configure_bills "$@"
+    log_updates
     start_program
     expect_window
+    [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
     confirm_every_bill
+    [ "$(updated_bills)" = "$LISTED_BILLS" ] || fail "bills marked in the order
+$(updated_bills)"
+    expect_marks "O'Neil E2E003" S-E2E004 許E2E002 銷E2E001
 }
 
+# A trigger refuses the third bill's update, each time it is sent: the two before it are sent
+# again at each press.
 run_refused_update() {
-    write_user_id
-    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
-    write_client_script "$BILLS_SCRIPT
-refuse	O''Neil	lock conflict on no wait transaction"
+    configure_bills
+    log_updates
+    refuse_updates_of 許E2E002
     start_program
     expect_window
     press_select_all
@@ -326,20 +325,14 @@ refuse	O''Neil	lock conflict on no wait transaction"
         press_confirm
         expect_error_box "$REFUSAL_TEXT" TFormSalSendCheck
         [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+        [ "$(update_counts)" = "O'Neil E2E003 $round
+S-E2E004 $round" ] || fail "updates kept after press $round:
+$(update_counts)"
     done
+    expect_marks "O'Neil E2E003" S-E2E004
     has_window_titled "$WINDOW_TITLE" || fail "the window closed"
     press_close_box
     finish_with_exit_code
-    {
-        for round in 1 2; do
-            [ "$round" = 1 ] || expected_start
-            expected_update statement 銷E2E001
-            expected_update statement 許E2E002
-            expected_update refused "O'Neil E2E003" rollback
-        done
-        printf 'detach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
 }
 
 run_minimise_restore() {
@@ -417,12 +410,13 @@ type_then_pause() {
 
 # Types one character that no key of the keyboard has, which reaches the window as its lead
 # and trail bytes, and waits until the list selects row $1. xdotool maps a key for it on the fly
-# and Wine may miss the first press while it reads the new map: then, once the search would
-# start afresh, the character is typed again.
+# and unmaps it after its delay; Wine reads the map only when it handles the press, which on a
+# busy machine comes late, so the delay is long. Wine may still miss the first press while it
+# reads the new map: then, once the search would start afresh, the character is typed again.
 type_big5_and_expect_selected() {
     local attempt
     for attempt in 1 2 3; do
-        xdotool windowfocus --sync "$MAIN_WINDOW" type "$2"
+        xdotool windowfocus --sync "$MAIN_WINDOW" type --delay 600 "$2"
         wait_until 2 list_selects "$1" && return 0
         wait_until_search_restarts
     done
@@ -435,29 +429,29 @@ run_keys() {
     configure_bills
     start_program
     expect_window
-    type_and_expect_selected 3 s
+    type_and_expect_selected 1 s
     type_then_pause space
-    type_and_expect_selected 2 o
+    type_and_expect_selected 0 o
     type_then_pause space space
-    type_big5_and_expect_selected 1 "許"
+    type_big5_and_expect_selected 2 "許"
     xdotool key space
     press_confirm
     finish_with_exit_code
-    {
-        expected_update statement 許E2E002
-        expected_update statement S-E2E004
-        printf 'rollback 0\n\ndetach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
+    expect_marks S-E2E004 許E2E002
 }
 
 # --- A sales system's folder --------------------------------------------------------------
 # Its own dbx files name its driver dbexpint.dll (a stand-in that leaves a mark when entered)
-# over its client gds32.dll (the fake client of a client from before Firebird 2.0). $SITE_ZIP,
-# $SITE_STAND_IN_DLL and $SITE_OLD_CLIENT_DLL name the zip and the two libraries.
+# over its client gds32.dll: the fake client, as no real client from before Firebird 2.0 can be
+# had here. $SITE_ZIP, $SITE_STAND_IN_DLL and $SITE_OLD_CLIENT_DLL name the zip and the two
+# libraries.
 lay_out_site() {
     rm -rf "$PROGRAM_DIR"
     mkdir -p "$PROGRAM_DIR"
+    : >"$RUN/client.log"
+    : >"$RUN/client.script"
+    export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
+    export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
     write_user_id
     write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
     printf '[Interbase]\r\nGetDriverFunc=getSQLDriverINTERBASE\r\nLibraryName=dbexpint.dll\r\nVendorLib=gds32.dll\r\nBlobSize=-1\r\n' \
@@ -492,6 +486,14 @@ run_site() {
     expect_window
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
     confirm_every_bill
+    {
+        expected_update statement 銷E2E001
+        expected_update statement 許E2E002
+        expected_update statement "O'Neil E2E003"
+        expected_update statement S-E2E004
+        printf 'rollback 0\n\ndetach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
     expect_server_commits_each
     [ ! -e "$RUN/stand-in-called" ] || fail "the site's dbexpint.dll was entered"
     expect_site_unchanged
