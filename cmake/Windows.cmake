@@ -11,6 +11,10 @@ add_subdirectory(packaging/desktop)
 add_subdirectory(src)
 add_subdirectory(packaging/windows)
 
+# Off where the bridge client library cannot be built or run (a 32-bit build on a machine
+# that runs no i386 program): the tests that reach the server are then left out.
+option(SALSENDCHECK_REAL_SERVER_TESTS
+  "Windows tests over the real Firebird client and server, through a Winelib bridge" ON)
 if(SALSENDCHECK_TESTS)
   enable_testing()
   add_subdirectory(tests/windows)

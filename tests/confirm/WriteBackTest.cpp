@@ -9,6 +9,7 @@
 
 #include "BillDatabaseFixture.h"
 #include "support/RowName.h"
+#include "support/ServerSetup.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ protected:
         testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         ASSERT_TRUE(testsupport::awaitLockWait(monitor, [deadline] {
-            return std::chrono::steady_clock::now() < deadline;
+            return std::chrono::steady_clock::now() >= deadline;
         })) << "no statement waits";
     }
 

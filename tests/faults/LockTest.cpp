@@ -5,6 +5,7 @@
 #include <future>
 
 #include "FaultFixture.h"
+#include "support/ServerSetup.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ protected:
         std::atomic<bool> runEnded = false;
         auto releaser = std::async(std::launch::async, [&] {
             testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
-            const bool waited = testsupport::awaitLockWait(monitor, [&] { return !runEnded; });
+            const bool waited =
+                testsupport::awaitLockWait(monitor, [&] { return runEnded.load(); });
             (holder.*end)();
             return waited;
         });

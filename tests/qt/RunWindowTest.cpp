@@ -24,6 +24,7 @@
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/RowName.h"
+#include "support/ServerSetup.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -71,7 +72,7 @@ protected:
         testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         ASSERT_TRUE(testsupport::awaitLockWait(monitor, [deadline] {
-            return std::chrono::steady_clock::now() < deadline;
+            return std::chrono::steady_clock::now() >= deadline;
         })) << "no statement waits";
     }
 

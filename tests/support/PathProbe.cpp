@@ -1,6 +1,6 @@
 // Reports, one line each, what the platform layer and the opening find from where this
 // program lies: its path, its directory, the user id, the two configuration files, the first
-// column of "SELECT ..." run through the connection (or the error's message), and the
+// column of the bills "SELECT ..." lists through the connection (or the error's message), and the
 // application title. Written to the file named by the first argument; the paths as the file
 // system has them, the rest as ANSI bytes. Starts as the program does, with the current
 // directory out of the library search. The Windows and the Linux tests copy it into folders.
@@ -21,7 +21,7 @@ std::string queryResult() {
         db::SqlConnection connection("SQLConnection1");
         connection.setConnectionFile(db::connectionFilePath());
         std::string result;
-        for (const auto& row : connection.query("SELECT masterbillid FROM sal_master")) {
+        for (const auto& row : connection.query("SELECT masterbillid FROM sal_master ORDER BY 1")) {
             result += (row.empty() || !row[0]) ? "<null>" : *row[0];
             result += ';';
         }

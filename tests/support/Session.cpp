@@ -2,9 +2,7 @@
 
 #include <ibase.h>
 
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace testsupport {
@@ -208,24 +206,6 @@ void Session::commit() {
 void Session::rollback() {
     isc_rollback_transaction(handles_->status, &handles_->tr);
     handles_->check("rollback");
-}
-
-bool someStatementWaitsForALock(Session& monitor) {
-    return monitor
-               .query(
-                   "SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM MON$STATEMENTS s "
-                   "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = s.MON$STAT_ID "
-                   "WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0")
-               .at(0)
-               .at(0) != "0";
-}
-
-bool awaitLockWait(Session& monitor, const std::function<bool()>& stillRunning) {
-    while (stillRunning()) {
-        if (someStatementWaitsForALock(monitor)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
 }
 
 }  // namespace testsupport

@@ -3,7 +3,6 @@
 // and a transaction it may hold open (row locks) while the program runs. The client library's
 // header stays out of here.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,13 +37,6 @@ public:
 private:
     std::unique_ptr<Handles> handles_;
 };
-
-// Whether a statement of some attachment to the session's database waits for a row lock held by
-// another transaction, as the server's monitoring tables show it now.
-bool someStatementWaitsForALock(Session& monitor);
-// Asks monitor until a statement waits for a row lock or stillRunning turns false; whether one
-// waited.
-bool awaitLockWait(Session& monitor, const std::function<bool()>& stillRunning);
 
 // Throws std::runtime_error with the server's message.
 void createEmptyDatabase(const std::string& database, const std::string& password);

@@ -1,14 +1,13 @@
-// The real driver runs its client calls under Wine against the fake client library: what
-// the layer gets back, and what reaches the client, byte for byte. Each with a client of today
-// and one from before Firebird 2.0, which words the server's text with isc_interprete alone and
-// cannot cancel a statement.
+// Over the fake client library, because no real client older than Firebird 2.0 (isc_interprete,
+// no fb_interpret) can be had here: the real driver runs its client calls under Wine against a
+// gds32.dll of that kind, which words the server's text with isc_interprete alone and cannot
+// cancel a statement. What the layer gets back, and what reaches the client, byte for byte.
 
 #include <windows.h>
 
 #include <chrono>
 #include <future>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "DriverLoader.h"
@@ -17,18 +16,9 @@
 
 namespace {
 
-struct Client {
-    const char* name;
-    std::string (*dll)();
-    bool cancels;
-};
-
-void PrintTo(const Client& row, std::ostream* out) { *out << row.name; }
-
-class WindowsDriver : public OpeningFixture, public testing::WithParamInterface<Client> {
+class DriverOverClientWithoutFbInterpret : public OpeningFixture {
 public:
-    WindowsDriver() {
-        writeDriverEntry(wintest::dbxfbDll(), GetParam().dll());
+    DriverOverClientWithoutFbInterpret() : OpeningFixture(wintest::fakeGds32Dll()) {
         connection_.setConnectionFile(db::connectionFilePath());
     }
 
@@ -36,6 +26,7 @@ public:
         return event + " " + std::to_string(bytes.size()) + "\n" + bytes + "\n";
     }
 
+    wintest::FakeClient client_{dir_};
     db::SqlConnection connection_{"SQLConnection1"};
 };
 
@@ -45,7 +36,7 @@ std::vector<std::string> firstColumn(const db::Rows& rows) {
     return values;
 }
 
-TEST_P(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
+TEST_F(DriverOverClientWithoutFbInterpret, QueryDeliversEveryRowInTheServersOrder) {
     client_.setScript(
         "query\tFROM sal_master\nrow\tS20261126002\nrow\t\xB3\x5C"
         "20261203002\nrow\tS3\n");
@@ -61,7 +52,8 @@ TEST_P(WindowsDriver, QueryDeliversEveryRowInTheServersOrder) {
 // Read committed, waiting, and committed by the server after each statement.
 const std::string kServerCommitsEach = "\x03\x09\x0f\x11\x06\x10";
 
-TEST_P(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
+TEST_F(DriverOverClientWithoutFbInterpret,
+       UpdatesReachTheClientByteForByteEachCommittedByTheServer) {
     const std::string first =
         "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = '\xB3\x5C"
         "1'\r\n";
@@ -76,7 +68,7 @@ TEST_P(WindowsDriver, UpdatesReachTheClientByteForByteEachCommittedByTheServer) 
     EXPECT_TRUE(client_.log().ends_with(record("rollback") + record("detach")));
 }
 
-TEST_P(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
+TEST_F(DriverOverClientWithoutFbInterpret, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
     client_.setScript("refuse\t'S1'\tlock conflict on no wait transaction\n");
     EXPECT_EQ(
         failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'"),
@@ -92,7 +84,7 @@ TEST_P(WindowsDriver, RefusedStatementGivesTheServersTextAndTheNextOneRuns) {
               std::string::npos);
 }
 
-TEST_P(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
+TEST_F(DriverOverClientWithoutFbInterpret, LostConnectionFailsThisStatementAndTheNext) {
     client_.setScript("lose\t'S2'\n");
     connection_.execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'");
     const std::string lost =
@@ -107,17 +99,17 @@ TEST_P(WindowsDriver, LostConnectionFailsThisStatementAndTheNext) {
     EXPECT_EQ(client_.log().find("S3"), std::string::npos);
 }
 
-TEST_P(WindowsDriver, QueryOfNoRowsIsEmpty) {
+TEST_F(DriverOverClientWithoutFbInterpret, QueryOfNoRowsIsEmpty) {
     EXPECT_TRUE(connection_.query("SELECT masterbillid FROM sal_master WHERE 1 = 0").empty());
 }
 
-// The driver over the test's client, as the layer loads it, and a connection of it.
+// The driver over the fake client, as the layer loads it, and a connection of it.
 struct DriverConnection {
-    explicit DriverConnection(const Client& client) {
+    DriverConnection() {
         const DbxGetDriverFunc entry =
             db::loadDriverEntry(wintest::dbxfbDll(), "getSQLDriverINTERBASE");
         dbx::Driver* made = nullptr;
-        EXPECT_EQ(entry(client.dll().c_str(), "", &made), 0);
+        EXPECT_EQ(entry(wintest::fakeGds32Dll().c_str(), "", &made), 0);
         driver.reset(made);
         EXPECT_EQ(driver->getConnection(connection), dbx::kSuccess);
         EXPECT_EQ(connection->connect("host:/db/sales.fdb", "SYSDBA", "masterke"), dbx::kSuccess);
@@ -127,58 +119,36 @@ struct DriverConnection {
     std::unique_ptr<dbx::Connection> connection;  // gone before its driver
 };
 
-// The user's stop while an update waits for a bill another clerk holds: the client with the
-// cancel call ends it at once with the server's cancel error; the one without lets it run until
-// the holder lets go. The connection runs the next statement either way.
-TEST_P(WindowsDriver, CancelEndsAWaitingStatementWhereTheClientCan) {
+// Over the fake, because no client without fb_cancel_operation (older than Firebird 2.5) can be
+// had here; the real client's cancel runs against the server in RealServerDriverTest. The user's
+// stop while an update waits for a bill another clerk holds: this client cannot end it, so the
+// statement runs once the holder lets go, and the connection runs the next one.
+TEST_F(DriverOverClientWithoutFbInterpret, WithoutTheCancelCallAWaitingStatementRunsToItsEnd) {
     const std::string released = dir_.file("released");
     const std::string waiting = "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S2'";
     client_.setScript("wait\t'S2'\t" + released + "\n");
-    const DriverConnection opened(GetParam());
+    const DriverConnection opened;
     dbx::Connection* const connection = opened.connection.get();
-    EXPECT_EQ(connection->cancel(),
-              GetParam().cancels ? dbx::kStatementFailed : dbx::kNotSupported);
+    EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
 
     auto run = std::async(std::launch::async, [&] { return connection->execute(waiting); });
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (client_.log().find(record("wait", waiting)) == std::string::npos &&
            std::chrono::steady_clock::now() < giveUp)
         Sleep(5);
-    if (GetParam().cancels) {
-        EXPECT_EQ(connection->cancel(), dbx::kSuccess);
-    } else {
-        EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
-        testsupport::writeFile(released, "");
-    }
-    if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    EXPECT_NE(client_.log().find(record("wait", waiting)), std::string::npos)
+        << "the statement did not wait";
+    EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
+    testsupport::writeFile(released, "");
+    if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
         ADD_FAILURE() << "the statement still waits";
-        testsupport::writeFile(released, "");
-    }
 
-    const std::string log = client_.log();
-    if (GetParam().cancels) {
-        EXPECT_EQ(run.get(), dbx::kStatementFailed);
-        const dbx::ServerError error = connection->lastError();
-        EXPECT_EQ(error.message, "operation was cancelled");
-        EXPECT_EQ(error.gdsCode, 335544794);  // isc_cancelled
-        EXPECT_EQ(error.sqlCode, -901);
-        EXPECT_NE(
-            log.find(record("cancel", "raise") + record("cancelled", waiting) + record("rollback") +
-                     record("cancel", "disable") + record("cancel", "enable")),
-            std::string::npos)
-            << log;
-    } else {
-        EXPECT_EQ(run.get(), dbx::kSuccess) << connection->lastError().message;
-        EXPECT_NE(log.find(record("statement", waiting)), std::string::npos) << log;
-    }
+    EXPECT_EQ(run.get(), dbx::kSuccess) << connection->lastError().message;
+    EXPECT_NE(client_.log().find(record("wait", waiting) + record("statement", waiting)),
+              std::string::npos)
+        << client_.log();
     EXPECT_EQ(connection->execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S3'"),
               dbx::kSuccess);
 }
-
-INSTANTIATE_TEST_SUITE_P(Clients, WindowsDriver,
-                         testing::Values(Client{"FbClient", wintest::fakeClientDll, true},
-                                         Client{"Gds32WithoutFbInterpret", wintest::fakeGds32Dll,
-                                                false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

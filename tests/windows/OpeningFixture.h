@@ -8,17 +8,15 @@
 #include "windows/support/WindowsTestSupport.h"
 
 // A connection opened as the window opens it: the dbExpress key names a connection file and a
-// driver file in a fresh folder, and the driver entry names the real dbxfb.dll over the fake
-// client library.
+// driver file in a fresh folder, and the driver entry names the real dbxfb.dll over the client
+// library given.
 class OpeningFixture : public testing::Test {
 public:
-    OpeningFixture() : client_(dir_) {
+    explicit OpeningFixture(const std::string& clientLibrary) {
         key_.setString("Connection Registry File", connectionFile());
         key_.setString("Driver Registry File", driverFile());
-        writeConnectionEntry(
-            "[Quenby]\r\nDriverName=Interbase\r\nDatabase=host:/db/sales.fdb\r\n"
-            "User_Name=SYSDBA\r\nPassword=masterke\r\n");
-        writeDriverEntry(wintest::dbxfbDll(), wintest::fakeClientDll());
+        writeConnectionEntry(connectionEntry("host:/db/sales.fdb", "masterke"));
+        writeDriverEntry(wintest::dbxfbDll(), clientLibrary);
     }
 
     std::string connectionFile() const { return dir_.file("dbxconnections.ini"); }
@@ -31,6 +29,12 @@ public:
         testsupport::writeFile(driverFile(), "[Interbase]\r\nLibraryName=" + library +
                                                  "\r\nVendorLib=" + vendorLib +
                                                  "\r\nGetDriverFunc=" + entry + "\r\n");
+    }
+    // The "Quenby" entry as SYSDBA; extraLines ("Key=Value\r\n" each) go in as they are.
+    static std::string connectionEntry(const std::string& database, const std::string& password,
+                                       const std::string& extraLines = "") {
+        return "[Quenby]\r\nDriverName=Interbase\r\nDatabase=" + database +
+               "\r\nUser_Name=SYSDBA\r\nPassword=" + password + "\r\n" + extraLines;
     }
 
     // The message the statement fails with, or "" when it runs.
@@ -45,5 +49,4 @@ public:
 
     testsupport::TempDir dir_;
     wintest::DbExpressKey key_;
-    wintest::FakeClient client_;
 };

@@ -1,10 +1,11 @@
 // The opening steps with Windows paths and Windows libraries: every bad input ends in one
-// message and leaves the connection closed.
+// message, leaves the connection closed and sends nothing to the server, whose bill stays
+// unmarked.
 
 #include <functional>
 #include <string>
 
-#include "OpeningFixture.h"
+#include "RealServerFixture.h"
 #include "db/ConfigurationPaths.h"
 #include "platform/Platform.h"
 #include "support/RowName.h"
@@ -19,7 +20,10 @@ struct BadInput {
 
 void PrintTo(const BadInput& row, std::ostream* out) { *out << row.name; }
 
-class WindowsOpening : public OpeningFixture, public testing::WithParamInterface<BadInput> {};
+class WindowsOpening : public RealServerFixture, public testing::WithParamInterface<BadInput> {
+public:
+    WindowsOpening() { database_.execute("INSERT INTO sal_temp VALUES ('S1', NULL, 'UPDATE')"); }
+};
 
 TEST_P(WindowsOpening, FailsWithOneMessageAndStaysClosed) {
     GetParam().arrange(*this);
@@ -28,7 +32,7 @@ TEST_P(WindowsOpening, FailsWithOneMessageAndStaysClosed) {
     EXPECT_EQ(failureOf(connection, "UPDATE sal_temp set tran_check = 'Y'"),
               GetParam().message(*this));
     EXPECT_FALSE(connection.connected());
-    EXPECT_EQ(client_.log().find("statement"), std::string::npos);
+    EXPECT_EQ(marks("S1"), "-");
 }
 
 std::string notFound(const std::string& path) {
@@ -106,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](OpeningFixture& f) { return "Unable to Load " + f.dir_.file("dbxfb.dll"); }},
         // Another program's library is never entered; ours is not beside this test program.
-        BadInput{
-            "DriverIsNotOursAndOursIsMissing",
-            [](OpeningFixture& f) { f.writeDriverEntry("kernel32.dll", wintest::fakeClientDll()); },
-            [](OpeningFixture&) {
-                return "Unable to Load " + besideExecutable("salsendcheck-fb.dll");
-            }},
+        BadInput{"DriverIsNotOursAndOursIsMissing",
+                 [](OpeningFixture& f) {
+                     f.writeDriverEntry("kernel32.dll", wintest::bridgeClientDll());
+                 },
+                 [](OpeningFixture&) {
+                     return "Unable to Load " + besideExecutable("salsendcheck-fb.dll");
+                 }},
         BadInput{"NoSuchEntry",
                  [](OpeningFixture& f) {
                      f.writeDriverEntry(wintest::dbxfbDll(), "fbclient.dll",
@@ -134,17 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"VendorLibIsAnotherDll",
                  [](OpeningFixture& f) { f.writeDriverEntry(wintest::dbxfbDll(), "kernel32.dll"); },
                  [](OpeningFixture&) { return std::string("Unable to Load kernel32.dll"); }},
-        BadInput{"ServerRefusesTheAttach",
+        BadInput{"NothingListening",
                  [](OpeningFixture& f) {
-                     f.client_.setScript(
-                         "attach\trefuse\tUnable to complete network request to "
-                         "host \"host\".\n");
+                     f.writeConnectionEntry(f.connectionEntry("127.0.0.1/3059:/tmp/none.fdb",
+                                                              wintest::sysdbaPassword()));
                  },
                  [](OpeningFixture&) {
                      return std::string(
-                         "dbExpress Error: [0x0015]: Connection failed\r\nSQL "
-                         "Server Error: Unable to complete network request to "
-                         "host \"host\".");
+                         "dbExpress Error: [0x0015]: Connection failed\r\n"
+                         "SQL Server Error: Unable to complete network request to host "
+                         "\"127.0.0.1\".\r\nFailed to establish a connection.");
                  }}),
     testsupport::RowName());
 

@@ -1,5 +1,6 @@
 // The program's Windows paths, seen from a program copied into folders with Big5 names whose
-// trail bytes are backslashes: 許 (B3 5C), 功 (A5 5C), 蓋 (BB 5C).
+// trail bytes are backslashes: 許 (B3 5C), 功 (A5 5C), 蓋 (BB 5C). The probe lists the bills of
+// the server's database through the bridge client library laid out beside it.
 
 #include <windows.h>
 
@@ -7,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "OpeningFixture.h"
+#include "RealServerFixture.h"
 #include "support/RowName.h"
 
 namespace {
@@ -28,24 +29,29 @@ std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
-class ProbeFixture : public OpeningFixture {
+class ProbeFixture : public RealServerFixture {
 public:
+    ProbeFixture() {
+        database_.execute("INSERT INTO sal_master VALUES ('S1', '')");
+        database_.execute(
+            "INSERT INTO sal_master VALUES ('\xBB\x5C"
+            "2', '')");
+    }
+
     // The probe and everything it opens, in one folder, as the program ships.
     std::string layOut(const std::string& folderName, const std::string& program) {
         const std::string folder = dir_.folder(folderName);
         testsupport::copyFile(wintest::pathProbeExe(), folder + "\\" + program);
         testsupport::copyFile(wintest::dbxfbDll(), folder + "\\dbxfb.dll");
-        testsupport::copyFile(wintest::fakeClientDll(), folder + "\\fbclient.dll");
+        const std::string client = wintest::bridgeClientName();
+        testsupport::copyFile(wintest::bridgeClientDll(), folder + "\\" + client);
         testsupport::writeFile(folder + "\\Halvern.ini",
                                "[privite]\r\nuserid=\xB3\x5C\xA5\x5C\r\n");
         testsupport::writeFile(folder + "\\dbxdrivers.ini",
-                               "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=fbclient.dll\r\n"
-                               "GetDriverFunc=getSQLDriverINTERBASE\r\n");
+                               "[Interbase]\r\nLibraryName=dbxfb.dll\r\nVendorLib=" + client +
+                                   "\r\nGetDriverFunc=getSQLDriverINTERBASE\r\n");
         testsupport::writeFile(folder + "\\dbxconnections.ini",
-                               "[Quenby]\r\nDriverName=Interbase\r\nDatabase=h:/d.fdb\r\n");
-        client_.setScript(
-            "query\tsal_master\nrow\tS1\nrow\t\xBB\x5C"
-            "2\n");
+                               connectionEntry(database_.database(), wintest::sysdbaPassword()));
         return folder;
     }
 
@@ -79,12 +85,12 @@ TEST_F(ProbeFixture, NeverTakesTheClientLibraryFromTheCurrentDirectory) {
     key_.removeValues();
     const std::string folder = layOut("program", "probe.exe");
     const std::string current = dir_.folder("current");
-    ASSERT_TRUE(
-        MoveFileA((folder + "\\fbclient.dll").c_str(), (current + "\\fbclient.dll").c_str()));
+    const std::string client = wintest::bridgeClientName();
+    ASSERT_TRUE(MoveFileA((folder + "\\" + client).c_str(), (current + "\\" + client).c_str()));
 
     auto report = probe(folder + "\\probe.exe", current);
     ASSERT_EQ(report.size(), 7u);
-    EXPECT_EQ(report[5], "error: Unable to Load fbclient.dll");
+    EXPECT_EQ(report[5], "error: Unable to Load " + client);
 
     const FolderOnPath onPath(current);
     report = probe(folder + "\\probe.exe", current);
@@ -124,7 +130,7 @@ TEST_P(WindowsProbe, TakesTheConfigurationFilesTheRegistryNames) {
     ASSERT_EQ(report.size(), 7u);
     EXPECT_EQ(report[3], connectionFile());
     EXPECT_EQ(report[4], driverFile());
-    // The driver entry of the fixture names the built dbxfb.dll over the fake client.
+    // The driver entry of the fixture names the built dbxfb.dll over the bridge client.
     EXPECT_EQ(report[5],
               "S1;\xBB\x5C"
               "2;");

@@ -10,6 +10,10 @@ sysdba_password() {
     sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$PASSWORD_FILE"
 }
 
+# The SYSDBA password of the server that DATABASE is on: DATABASE_PASSWORD when set (a private
+# server's), else the shared server's.
+database_password() { printf '%s' "${DATABASE_PASSWORD:-$(sysdba_password)}"; }
+
 # Runs the UTF-8 statements on stdin, converted to Big5; extra arguments go to isql-fb.
 # They are handed over as a file: isql-fb drops the bytes above 0x7F of what it reads from
 # its standard input.
@@ -17,7 +21,7 @@ run_sql() {
     local script status=0
     script=$(mktemp) || return 1
     iconv -f UTF-8 -t CP950 >"$script" || { rm -f "$script"; return 1; }
-    ISC_USER=SYSDBA ISC_PASSWORD=$(sysdba_password) \
+    ISC_USER=SYSDBA ISC_PASSWORD=$(database_password) \
         isql-fb -q -bail -ch NONE -i "$script" "$@" || status=$?
     rm -f "$script"
     return $status

@@ -73,10 +73,13 @@ window_size() {
 }
 
 # Clicks the left mouse button at x, y inside the window; a negative y counts from its bottom.
+# The pointer leaves the spot first: xdotool's --sync waits some 15 s for a move to where the
+# pointer already is, as for a second press of the same button.
 click_in_window() {
     local id=$1 x=$2 y=$3
     [ "$y" -ge 0 ] || y=$(($(window_size "$id" Height) + y))
-    xdotool mousemove --sync --window "$id" "$x" "$y" click 1
+    xdotool mousemove --window "$id" "$((x + 1))" "$y" \
+        mousemove --sync --window "$id" "$x" "$y" click 1
 }
 
 # Gives the window the keyboard focus and types the key (an xdotool key name) into it.

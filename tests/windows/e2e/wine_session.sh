@@ -68,7 +68,7 @@ end_wine_session() {
     rm -rf "$WORK"
 }
 
-# A fresh copy of the shipped folder with the fake client beside it, and no configuration.
+# A fresh copy of the shipped folder with the bridge client beside it, and no configuration.
 new_program_folder() {
     CURRENT=$1
     RUN=$WORK/$1
@@ -76,11 +76,7 @@ new_program_folder() {
     mkdir -p "$PROGRAM_DIR" "$RUN/elsewhere"
     cp "$BIN_DIR/salsendcheck.exe" "$BIN_DIR/salsendcheck-fb.dll" "$BIN_DIR/dbxdrivers.ini" \
         "$PROGRAM_DIR/"
-    cp "$FAKE_CLIENT" "$PROGRAM_DIR/$(sed -n 's/^VendorLib=//p' "$BIN_DIR/dbxdrivers.ini" | tr -d '\r')"
-    : >"$RUN/client.log"
-    export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
-    export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
-    : >"$RUN/client.script"
+    lay_out_bridge_client
 }
 
 # The Windows name of a Linux path: drive Z: is the root.
@@ -90,13 +86,21 @@ write_user_id() {
     { printf '[privite]\r\nuserid='; big5 "$USER_ID"; printf '\r\n'; } >"$PROGRAM_DIR/Halvern.ini"
 }
 
-# $1: the file to write.
+# The fake client's entry; $1: the file to write.
 write_connection_entry() {
     printf '[Quenby]\r\nDriverName=Interbase\r\nDatabase=billhost:/db/bills.fdb\r\nUser_Name=SYSDBA\r\nPassword=masterke\r\n' >"$1"
 }
 
 # The fake client's script, from UTF-8 lines with tab-separated fields.
 write_client_script() { big5 "$1" >"$RUN/client.script"; }
+
+# The fake client of the run reads an empty script and records to an empty log.
+begin_fake_client_log() {
+    : >"$RUN/client.log"
+    : >"$RUN/client.script"
+    export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
+    export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
+}
 
 # Starts the copy from another working directory; $1: the show command the launcher passes,
 # else the program is started as Wine starts it. Not waited on: the waits that follow bound it
@@ -176,11 +180,14 @@ expect_no_application_window_shown() {
     has_no_window_titled "$APPLICATION_TITLE" || fail "a window titled $APPLICATION_TITLE shows"
 }
 
-# The configuration and bills of a run that opens without an error box.
+# The configuration and the user's bills on the server, for a run that opens without an error
+# box; $1: the database's character set (NONE by default), then the connection entry's extra
+# lines.
 configure_bills() {
+    create_bill_database "${1:-NONE}"
+    fill_user_bills
     write_user_id
-    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
-    write_client_script "$BILLS_SCRIPT"
+    write_database_entry "$PROGRAM_DIR/dbxconnections.ini" "${@:2}"
 }
 
 # Clicks the middle of a button; $1, $2: its left and top in its bar, $3, $4: its size,
@@ -247,9 +254,12 @@ expected
 $(cat -v "$1")"
 }
 
-# The driver's message for the refusal, lines broken as the box shows them.
+# The server's message for the trigger's refusal, lines broken as the box shows them.
 REFUSAL_TEXT="dbExpress Error: [0x0017]: Statement failed
-SQL Server Error: lock conflict on no wait transaction."
+SQL Server Error: exception 1
+E_REFUSED
+bill refused
+At trigger 'SAL_TEMP_REFUSE' line: 2, col: 43."
 
 BILLS_SCRIPT="query	select a.masterbillid
 row	銷E2E001
@@ -268,56 +278,53 @@ run_no_configuration() {
     [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box
     finish_with_exit_code
-    [ ! -s "$RUN/client.log" ] || fail "the client library was used"
 }
 
+# The registry's file names the only database with bills; the user's four are listed.
 run_registry_file() {
+    create_bill_database
+    fill_user_bills
     write_user_id
     mkdir -p "$RUN/settings"
-    write_connection_entry "$RUN/settings/conn.ini"
+    write_database_entry "$RUN/settings/conn.ini"
     wine_run --quiet reg add "$DBX_KEY" /v 'Connection Registry File' \
         /d "$(windows_path "$RUN/settings/conn.ini")" /f ||
         fail "cannot set the registry value"
-    write_client_script "$BILLS_SCRIPT"
     start_program
     expect_window
     wine_run --quiet reg delete "$DBX_KEY" /f || true
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
-    head -n 2 "$RUN/client.log" | cmp -s - <(printf 'attach 22\nbillhost:/db/bills.fdb\n') ||
-        fail "no attach to the database of the registry's file"
-    LC_ALL=C grep -q "b.chg_user = '$(big5 "$USER_ID")'" "$RUN/client.log" ||
-        fail "the query does not ask for the user of Halvern.ini"
     press_close_box
     finish_with_exit_code
 }
 
-# "全選", then "確認後離開": every bill's UPDATE, in the list's order, and the program ends.
+# "全選", then "確認後離開": the program ends.
 confirm_every_bill() {
     press_select_all
     press_confirm
     finish_with_exit_code
-    {
-        expected_update statement 銷E2E001
-        expected_update statement 許E2E002
-        expected_update statement "O'Neil E2E003"
-        expected_update statement S-E2E004
-        printf 'rollback 0\n\ndetach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
 }
 
+# Every listed bill marked, in the list's order, which is the server's; $1: the database's
+# character set, then the connection entry's extra lines.
 run_confirm_all() {
-    configure_bills
+    configure_bills "$@"
+    log_updates
     start_program
     expect_window
+    [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
     confirm_every_bill
+    [ "$(updated_bills)" = "$LISTED_BILLS" ] || fail "bills marked in the order
+$(updated_bills)"
+    expect_marks "O'Neil E2E003" S-E2E004 許E2E002 銷E2E001
 }
 
+# A trigger refuses the third bill's update, each time it is sent: the two before it are sent
+# again at each press.
 run_refused_update() {
-    write_user_id
-    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
-    write_client_script "$BILLS_SCRIPT
-refuse	O''Neil	lock conflict on no wait transaction"
+    configure_bills
+    log_updates
+    refuse_updates_of 許E2E002
     start_program
     expect_window
     press_select_all
@@ -326,20 +333,14 @@ refuse	O''Neil	lock conflict on no wait transaction"
         press_confirm
         expect_error_box "$REFUSAL_TEXT" TFormSalSendCheck
         [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+        [ "$(update_counts)" = "O'Neil E2E003 $round
+S-E2E004 $round" ] || fail "updates kept after press $round:
+$(update_counts)"
     done
+    expect_marks "O'Neil E2E003" S-E2E004
     has_window_titled "$WINDOW_TITLE" || fail "the window closed"
     press_close_box
     finish_with_exit_code
-    {
-        for round in 1 2; do
-            [ "$round" = 1 ] || expected_start
-            expected_update statement 銷E2E001
-            expected_update statement 許E2E002
-            expected_update refused "O'Neil E2E003" rollback
-        done
-        printf 'detach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
 }
 
 run_minimise_restore() {
@@ -417,12 +418,13 @@ type_then_pause() {
 
 # Types one character that no key of the keyboard has, which reaches the window as its lead
 # and trail bytes, and waits until the list selects row $1. xdotool maps a key for it on the fly
-# and Wine may miss the first press while it reads the new map: then, once the search would
-# start afresh, the character is typed again.
+# and unmaps it after its delay; Wine reads the map only when it handles the press, which on a
+# busy machine comes late, so the delay is long. Wine may still miss the first press while it
+# reads the new map: then, once the search would start afresh, the character is typed again.
 type_big5_and_expect_selected() {
     local attempt
     for attempt in 1 2 3; do
-        xdotool windowfocus --sync "$MAIN_WINDOW" type "$2"
+        xdotool windowfocus --sync "$MAIN_WINDOW" type --delay 600 "$2"
         wait_until 2 list_selects "$1" && return 0
         wait_until_search_restarts
     done
@@ -435,29 +437,26 @@ run_keys() {
     configure_bills
     start_program
     expect_window
-    type_and_expect_selected 3 s
+    type_and_expect_selected 1 s
     type_then_pause space
-    type_and_expect_selected 2 o
+    type_and_expect_selected 0 o
     type_then_pause space space
-    type_big5_and_expect_selected 1 "許"
+    type_big5_and_expect_selected 2 "許"
     xdotool key space
     press_confirm
     finish_with_exit_code
-    {
-        expected_update statement 許E2E002
-        expected_update statement S-E2E004
-        printf 'rollback 0\n\ndetach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
+    expect_marks S-E2E004 許E2E002
 }
 
 # --- A sales system's folder --------------------------------------------------------------
 # Its own dbx files name its driver dbexpint.dll (a stand-in that leaves a mark when entered)
-# over its client gds32.dll (the fake client of a client from before Firebird 2.0). $SITE_ZIP,
-# $SITE_STAND_IN_DLL and $SITE_OLD_CLIENT_DLL name the zip and the two libraries.
+# over its client gds32.dll: the fake client, as no real client from before Firebird 2.0 can be
+# had here. $SITE_ZIP, $SITE_STAND_IN_DLL and $SITE_OLD_CLIENT_DLL name the zip and the two
+# libraries.
 lay_out_site() {
     rm -rf "$PROGRAM_DIR"
     mkdir -p "$PROGRAM_DIR"
+    begin_fake_client_log
     write_user_id
     write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
     printf '[Interbase]\r\nGetDriverFunc=getSQLDriverINTERBASE\r\nLibraryName=dbexpint.dll\r\nVendorLib=gds32.dll\r\nBlobSize=-1\r\n' \
@@ -492,41 +491,34 @@ run_site() {
     expect_window
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
     confirm_every_bill
+    {
+        expected_update statement 銷E2E001
+        expected_update statement 許E2E002
+        expected_update statement "O'Neil E2E003"
+        expected_update statement S-E2E004
+        printf 'rollback 0\n\ndetach 0\n\n'
+    } >"$RUN/expected"
+    expect_updates "$RUN/expected"
     expect_server_commits_each
     [ ! -e "$RUN/stand-in-called" ] || fail "the site's dbexpint.dll was entered"
     expect_site_unchanged
 }
 
-# --- A run that waits -------------------------------------------------------------------------
-# The third bill's statement waits, as on a row another connection holds, until the client
-# cancels it or its release file exists. $CLIENT_WITHOUT_CANCEL_DLL names the fake client built
-# without the cancel call.
-HELD_BILL="O'Neil E2E003"
-
-write_waiting_bills() {
-    write_user_id
-    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
-    write_client_script "$BILLS_SCRIPT
-wait	O''Neil	$(windows_path "$RUN/release")"
-}
-
-release_held_bill() { : >"$RUN/release"; }
-
-use_client_without_cancel() {
-    cp "$CLIENT_WITHOUT_CANCEL_DLL" \
-        "$PROGRAM_DIR/$(sed -n 's/^VendorLib=//p' "$BIN_DIR/dbxdrivers.ini" | tr -d '\r')"
-}
-
-# The statement that began to wait last is still in flight: no record of its end follows.
-statement_in_flight() {
-    LC_ALL=C awk '/^wait [0-9]+$/ { w = 1 } /^(statement|cancelled|refused|lost) [0-9]+$/ { w = 0 }
-                  END { exit !w }' "$RUN/client.log"
-}
+# --- The progress window of a run that waits ------------------------------------------------
 
 # The progress window is the other visible window titled as the window.
 progress_window() { visible_windows_titled "$WINDOW_TITLE" | grep -vx "$MAIN_WINDOW" || true; }
 has_progress_window() { [ -n "$(progress_window)" ]; }
 has_no_progress_window() { ! has_progress_window; }
+
+# Waits for the progress window while the statement in flight still waits, as the command $@
+# tells, and sets PROGRESS_WINDOW.
+await_progress_window_while() {
+    wait_until "$E2E_TIMEOUT" "$@" || fail "no statement waits"
+    wait_until "$E2E_TIMEOUT" has_progress_window || fail "no progress window during the wait"
+    PROGRESS_WINDOW=$(progress_window | head -n 1)
+    "$@" || fail "the waiting statement ended before the progress window showed"
+}
 
 # What window_probe tells of the window's input and its progress window.
 progress_state() { probe progress; }
@@ -547,26 +539,29 @@ expected
 $(progress_picture "$@")"
 }
 
-# The seconds the message line says the held bill has waited, or nothing.
+# The seconds the message line says the bill $1 has waited, or nothing.
 waited_seconds() {
-    progress_state | sed -n "s/^text: 等候單據 ${HELD_BILL}，已 \([0-9]*\) 秒$/\1/p"
+    progress_state | sed -n "s/^text: 等候單據 $1，已 \([0-9]*\) 秒$/\1/p"
 }
 
-has_waited() { [ "$(waited_seconds)" -ge "$1" ] 2>/dev/null; }
+has_waited() { [ "$(waited_seconds "$1")" -ge "$2" ] 2>/dev/null; }
 
-# "全選" and "確認後離開", then returns once the held bill's statement waits and the progress
-# window shows while it is still in flight.
-confirm_into_the_wait() {
-    press_select_all
-    press_confirm
-    await_the_wait
+# Closes asked for during the run, by the close box and by the task bar, and a click on the list.
+try_input_during_the_run() {
+    press_close_box
+    probe close
+    click_in_window "$MAIN_WINDOW" 100 $((BAR_HEIGHT + 10))
 }
 
-await_the_wait() {
-    wait_until "$E2E_TIMEOUT" statement_in_flight || fail "no statement waits"
-    wait_until "$E2E_TIMEOUT" has_progress_window || fail "no progress window during the wait"
-    PROGRESS_WINDOW=$(progress_window | head -n 1)
-    statement_in_flight || fail "the waiting statement ended before the progress window showed"
+# Once the bill $1 has waited 7 s, the progress window, showing $2 (done / total), names it, and
+# the system does not take the window for hung; that long after the input of
+# try_input_during_the_run, the window has taken none of it.
+expect_wait_answered() {
+    wait_until "$E2E_TIMEOUT" has_waited "$1" 7 || fail "$1 is not named: $(progress_state)"
+    [ "$(progress_state | sed 's/，已 [0-9]* 秒$/，已 N 秒/')" = \
+        "$(progress_picture "$2" "等候單據 $1，已 N 秒" 1 0)" ] ||
+        fail "progress window during the wait: $(progress_state)"
+    [ "$(probe hung)" = "hung 0" ] || fail "the window is taken for hung"
 }
 
 # The run has ended without a box, and the window takes input again with its list as before.
@@ -583,6 +578,36 @@ expect_window_given_back() {
 
 list_is() { [ "$(list_state)" = "$1" ]; }
 
+# --- A stop over a client without the cancel call -------------------------------------------
+# The fake client built without it, $CLIENT_WITHOUT_CANCEL_DLL, as the program's client; the
+# third bill's statement waits, as on a row another holds, until its release file exists.
+HELD_BILL="O'Neil E2E003"
+
+# It goes by the name of such clients, gds32.dll, which no Winelib client of the session has.
+lay_out_waiting_bills_without_cancel() {
+    begin_fake_client_log
+    write_user_id
+    write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
+    sed -i 's/^VendorLib=.*/VendorLib=gds32.dll\r/' "$PROGRAM_DIR/dbxdrivers.ini"
+    cp "$CLIENT_WITHOUT_CANCEL_DLL" "$PROGRAM_DIR/gds32.dll"
+    write_client_script "$BILLS_SCRIPT
+wait	O''Neil	$(windows_path "$RUN/release")"
+}
+
+release_held_bill() { : >"$RUN/release"; }
+
+# The statement that began to wait last is still in flight: no record of its end follows.
+statement_in_flight() {
+    LC_ALL=C awk '/^wait [0-9]+$/ { w = 1 } /^(statement|cancelled|refused|lost) [0-9]+$/ { w = 0 }
+                  END { exit !w }' "$RUN/client.log"
+}
+
+confirm_into_the_wait() {
+    press_select_all
+    press_confirm
+    await_progress_window_while statement_in_flight
+}
+
 # The updates of the first two bills and the held one's wait.
 expected_updates_into_the_wait() {
     expected_update statement 銷E2E001
@@ -590,61 +615,17 @@ expected_updates_into_the_wait() {
     expected_update wait "$HELD_BILL"
 }
 
-# The window answers while the held bill waits: it names the bill after two seconds, and after
-# seven the system does not take it for hung. Closes asked meanwhile (its close box, the task
-# bar's), a click on its list and typed keys reach nothing. Escape stops the run: the statement
-# is cancelled, the bills before stay marked, no box comes and the window is given back with its
-# ticks; once the bill is released, "確認後離開" marks the rest and the program ends.
-run_stop_waiting() {
-    write_waiting_bills
-    start_program
-    expect_window
-    press_select_all
-    press_confirm
-    # Before the progress window shows, the window is all there is to type into.
-    xdotool key o space
-    await_the_wait
-    press_close_box
-    probe close
-    click_in_window "$MAIN_WINDOW" 100 $((BAR_HEIGHT + 10))
-    wait_until "$E2E_TIMEOUT" has_waited 7 || fail "the held bill is not named: $(progress_state)"
-    [ "$(progress_state | sed 's/，已 [0-9]* 秒$/，已 N 秒/')" = \
-        "$(progress_picture "2 / 4" "等候單據 ${HELD_BILL}，已 N 秒" 1 0)" ] ||
-        fail "progress window during the wait: $(progress_state)"
-    [ "$(probe hung)" = "hung 0" ] || fail "the window is taken for hung"
-    statement_in_flight || fail "the statement ended during the wait"
-    press_key_in_window "$PROGRESS_WINDOW" Escape
-    expect_window_given_back
-    release_held_bill
-    press_confirm
-    finish_with_exit_code
-    {
-        expected_updates_into_the_wait
-        printf 'cancel 5\nraise\n'
-        expected_update cancelled "$HELD_BILL" rollback
-        # The driver withdraws whatever is left of the cancel before the next statement.
-        printf 'cancel 7\ndisable\ncancel 6\nenable\n'
-        expected_start
-        expected_update statement 銷E2E001
-        expected_update statement 許E2E002
-        expected_update wait "$HELD_BILL"
-        expected_update statement "$HELD_BILL"
-        expected_update statement S-E2E004
-        printf 'rollback 0\n\ndetach 0\n\n'
-    } >"$RUN/expected"
-    expect_updates "$RUN/expected"
-}
+stop_button_dead() { [[ $'\n'"$(progress_state)"$'\n' == *$'\n'"button: 停止 visible 1 enabled 0"$'\n'* ]]; }
 
-# A client without the cancel call: Escape kills the stop button, the held bill's statement runs
-# on until it is released, and the run stops after it; no box, the window is given back.
+# Escape kills the stop button, the held bill's statement runs on until it is released, and the
+# run stops after it: no box, the window given back, the last bill not sent.
 run_stop_without_cancel() {
-    write_waiting_bills
-    use_client_without_cancel
+    lay_out_waiting_bills_without_cancel
     start_program
     expect_window
     confirm_into_the_wait
     press_key_in_window "$PROGRESS_WINDOW" Escape
-    wait_until "$E2E_TIMEOUT" eval 'progress_state | grep -qx "button: 停止 visible 1 enabled 0"' ||
+    wait_until "$E2E_TIMEOUT" stop_button_dead ||
         fail "the stop button still takes presses: $(progress_state)"
     statement_in_flight || fail "the statement ended at the stop"
     release_held_bill
@@ -662,8 +643,7 @@ run_stop_without_cancel() {
 # A stop the statement in flight never answers: five seconds on, the progress window says so and
 # offers "結束程式", which ends the program with exit code 1; the bills before stay sent.
 run_stop_overdue() {
-    write_waiting_bills
-    use_client_without_cancel
+    lay_out_waiting_bills_without_cancel
     start_program
     expect_window
     confirm_into_the_wait

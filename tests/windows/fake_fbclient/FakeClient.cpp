@@ -1,11 +1,11 @@
-// A stand-in for the Firebird client library (fbclient.dll) that answers from a script (see
-// Script.h), so that the real driver runs its client calls under Wine with no server.
+// A stand-in for a Firebird client library from before Firebird 2.0 (gds32.dll, isc_interprete
+// and no fb_interpret), which cannot be had here, that answers from a script (see Script.h): the
+// real driver runs its client calls under Wine over it, with no server.
 
 #include <ibase.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +20,6 @@ namespace {
 
 constexpr ISC_STATUS kEndOfCursor = 100;
 constexpr const char* kLostMessage = "Error reading data from the connection.";
-constexpr const char* kCancelledMessage = "operation was cancelled";
 
 struct Cursor {
     Rule rule;
@@ -51,7 +50,7 @@ Session& session() {
     return instance;
 }
 
-// The message's text stays put for fb_interpret, whenever it is asked.
+// The message's text stays put for isc_interprete, whenever it is asked.
 ISC_STATUS fail(ISC_STATUS* status, ISC_STATUS code, const std::string& message) {
     static std::set<std::string> texts;
     const char* text = texts.insert(message).first->c_str();
@@ -84,30 +83,19 @@ ISC_LONG interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vect
 
 ISC_STATUS lost(ISC_STATUS* status) { return fail(status, isc_network_error, kLostMessage); }
 
-// Shared with fb_cancel_operation, which another thread calls while a statement waits.
-std::atomic<bool> statementWaits = false;
-std::atomic<bool> cancelAsked = false;
-
 bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Waits until a cancel or the rule's release file ends the wait; true when a cancel did.
-bool cancelledWhileWaiting(const Rule& rule, const std::string& sql) {
+// As on a row another transaction holds: this client has no call that ends the wait early.
+void waitForRelease(const Rule& rule, const std::string& sql) {
     logEvent("wait", sql);
-    cancelAsked = false;
-    statementWaits = true;
-    while (!cancelAsked && !fileExists(rule.releaseFile)) Sleep(5);
-    statementWaits = false;
-    return cancelAsked;
+    while (!fileExists(rule.releaseFile)) Sleep(5);
 }
 
-// Runs a statement by its rule: a cancelled wait, a lost connection or a refusal fails it.
+// Runs a statement by its rule, after its wait: a lost connection or a refusal fails it.
 ISC_STATUS run(ISC_STATUS* status, const Rule& rule, const std::string& sql) {
-    if (rule.action == Action::Wait && cancelledWhileWaiting(rule, sql)) {
-        logEvent("cancelled", sql);
-        return fail(status, isc_cancelled, kCancelledMessage);
-    }
+    if (rule.action == Action::Wait) waitForRelease(rule, sql);
     if (rule.action == Action::Lose) {
         session().lost = true;
         logEvent("lost", sql);
@@ -331,37 +319,10 @@ ISC_LONG ISC_EXPORT isc_sqlcode(const ISC_STATUS* status) {
             return -804;
         case isc_dsql_error:
             return -104;
-        case isc_cancelled:
-            return -901;
         default:
             return 0;
     }
 }
-
-#ifndef FAKE_FBCLIENT_WITHOUT_FB_INTERPRET
-ISC_LONG ISC_EXPORT fb_interpret(ISC_SCHAR* buffer, unsigned int size, const ISC_STATUS** vector) {
-    return fakeclient::interpret(buffer, size, vector);
-}
-#endif
-
-#ifndef FAKE_FBCLIENT_WITHOUT_FB_CANCEL_OPERATION
-// As the client does: a cancel reaches only a statement under way.
-ISC_STATUS ISC_EXPORT fb_cancel_operation(ISC_STATUS* status, isc_db_handle*, ISC_USHORT option) {
-    static const char* const kinds[] = {"", "disable", "enable", "raise", "abort"};
-    logEvent("cancel", option < 5 ? kinds[option] : "?");
-    if (option != fb_cancel_raise) return succeed(status);
-    if (statementWaits) {
-        cancelAsked = true;
-        return succeed(status);
-    }
-    // Not through fail(): the statements' thread may be writing its texts.
-    static const char kNothing[] = "nothing to cancel";
-    const ISC_STATUS refusal[] = {isc_arg_gds, isc_nothing_to_cancel, isc_arg_string,
-                                  reinterpret_cast<ISC_STATUS>(kNothing), isc_arg_end};
-    std::copy(std::begin(refusal), std::end(refusal), status);
-    return isc_nothing_to_cancel;
-}
-#endif
 
 // As old clients do: no size given, a line of up to 1024 bytes written.
 ISC_LONG ISC_EXPORT isc_interprete(ISC_SCHAR* buffer, ISC_STATUS** vector) {

@@ -11,14 +11,14 @@
 //   lose    TEXT                 a statement holding TEXT finds the connection lost, and so
 //                                does every call after it until the next attach
 //   wait    TEXT    FILE         a statement holding TEXT waits, as on a row another holds,
-//                                until fb_cancel_operation ends it ("operation was cancelled",
-//                                isc_cancelled) or FILE (a Windows path) exists; then it runs
+//                                until FILE (a Windows path) exists; then it runs (this client
+//                                has no fb_cancel_operation to end the wait early)
 // A statement no rule matches succeeds; one that starts with SELECT returns no rows.
 //
 // Log: one record per event, "EVENT LENGTH\n" then LENGTH bytes and "\n". EVENT is attach (the
 // database name), start (the transaction's parameter buffer), statement (a statement run, byte
 // for byte), refused, lost, commit, rollback or detach (no bytes); wait (a statement starts
-// waiting), cancelled (the statement a cancel ended), cancel (raise, disable or enable).
+// waiting, byte for byte).
 
 #include <string>
 #include <string_view>

@@ -19,7 +19,6 @@ std::string windowsPath(std::string_view hostPath) {
 }
 
 std::string dbxfbDll() { return windowsPath(DBXFB_DLL); }
-std::string fakeClientDll() { return windowsPath(FAKE_FBCLIENT_DLL); }
 std::string fakeGds32Dll() { return windowsPath(FAKE_GDS32_DLL); }
 std::string pathProbeExe() { return windowsPath(PATH_PROBE_EXE); }
 

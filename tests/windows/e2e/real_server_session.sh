@@ -1,0 +1,526 @@
+# The real Firebird server under the Windows program's end-to-end runs; sourced by
+# window_runs.sh after wine_session.sh and tools/lib/firebird_session.sh, under set -euo pipefail.
+# The program's client library is the bridge: its placeholder DLL beside the program, named as
+# dbxdrivers.ini names the client, and its Winelib part in $BRIDGE_DIR, which Wine finds through
+# WINEDLLPATH. Bill databases are made on the server at 127.0.0.1:3050, or on a private server of
+# the run's own that it may kill. The scenarios that need more than wine_session.sh's are the
+# run_* functions at the end.
+
+HOLDER_PID=
+PRIVATE_DIR=
+PRIVATE_PID=
+OWN_PREFIX=
+
+# A Wine prefix of the run's own, so that runs go in parallel, each on its own X server: the
+# prefix $1 (the build's) copied with hard links, but for the registry and .ini files, which Wine
+# writes; else a new one.
+make_own_prefix() {
+    local template=$1 file
+    OWN_PREFIX=$WINEPREFIX
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    if [ -f "$template/.made-with-wine32" ]; then
+        cp -al "$template" "$WINEPREFIX"
+        for file in "$WINEPREFIX"/*.reg "$WINEPREFIX"/drive_c/windows/*.ini; do
+            if [ -e "$file" ]; then
+                cp --remove-destination "$template/${file#"$WINEPREFIX"/}" "$file"
+            fi
+        done
+    else
+        # Making a prefix takes far longer than any other call.
+        WINE_CALL_TIME_LIMIT=300 wine_run --quiet wineboot -i || fail "cannot make the Wine prefix"
+        run_within 120 wineserver -w || fail "the new prefix's Wine server did not end"
+    fi
+}
+
+end_real_server_session() {
+    release_holder
+    stop_private_server
+    [ -z "$PRIVATE_DIR" ] || rm -rf "$PRIVATE_DIR"
+    drop_database
+    if [ -n "$OWN_PREFIX" ]; then
+        run_within --quiet "$WINE_CALL_TIME_LIMIT" wineserver -k || true
+        rm -rf "$OWN_PREFIX"
+    fi
+}
+
+# The client library that the shipped dbxdrivers.ini names, from the bridge's folder; none in a
+# build without the bridge, whose only run, the site's, lays out its own.
+lay_out_bridge_client() {
+    [ -n "$BRIDGE_DIR" ] || return 0
+    local client
+    client=$(sed -n 's/^VendorLib=//p' "$BIN_DIR/dbxdrivers.ini" | tr -d '\r')
+    cp "$BRIDGE_DIR/$client" "$PROGRAM_DIR/" || fail "no bridge client $BRIDGE_DIR/$client"
+}
+
+# --- Bill databases -------------------------------------------------------------------------
+
+# A fresh database with the bill tables on the shared server, in place of the run's last one;
+# $1: its default character set.
+create_bill_database() {
+    drop_database
+    unset DATABASE_PASSWORD
+    create_database || fail "could not create the database"
+    if [ "${1:-NONE}" != NONE ]; then
+        echo "ALTER DATABASE SET DEFAULT CHARACTER SET $1; COMMIT;" | run_sql "$DATABASE" ||
+            fail "could not set the character set $1"
+    fi
+    create_bill_tables || fail "could not create the bill tables"
+}
+
+# The bills of wine_session.sh's runs: four pending for the user in the server's order, 許 ending
+# in 0x5C, an O'Neil with a quote, 許E2E002 with a marked INSERT row, and one of another user.
+fill_user_bills() {
+    run_sql "$DATABASE" <<'SQL' || fail "could not fill the database"
+INSERT INTO sal_master VALUES ('銷E2E001', '王小明');
+INSERT INTO sal_temp VALUES ('銷E2E001', NULL, 'UPDATE');
+INSERT INTO sal_master VALUES ('許E2E002', '王小明');
+INSERT INTO sal_temp VALUES ('許E2E002', 'Y', 'INSERT');
+INSERT INTO sal_temp VALUES ('許E2E002', NULL, 'UPDATE');
+INSERT INTO sal_master VALUES ('O''Neil E2E003', '王小明');
+INSERT INTO sal_temp VALUES ('O''Neil E2E003', NULL, 'UPDATE');
+INSERT INTO sal_master VALUES ('S-E2E004', '王小明');
+INSERT INTO sal_temp VALUES ('S-E2E004', NULL, 'UPDATE');
+INSERT INTO sal_master VALUES ('S-E2E005', '李大華');
+INSERT INTO sal_temp VALUES ('S-E2E005', NULL, 'UPDATE');
+COMMIT;
+SQL
+}
+
+# The user's bills as the list shows them: the server's order of their ids.
+LISTED_BILLS="O'Neil E2E003
+S-E2E004
+許E2E002
+銷E2E001"
+
+# Each sal_temp row as "id state mark", '-' for no mark, in the order of id and state.
+marks() {
+    query_lines "SELECT masterbillid || ' ' || state || ' ' || COALESCE(tran_check, '-')
+                 FROM sal_temp ORDER BY masterbillid, state"
+}
+
+# The marks of the user's bills when exactly the bills named (UTF-8) were confirmed; the other
+# user's bill and the marked INSERT row keep theirs.
+marks_when_confirmed() {
+    mark_line "O'Neil E2E003" UPDATE "$@"
+    mark_line S-E2E004 UPDATE "$@"
+    echo "S-E2E005 UPDATE -"
+    echo "許E2E002 INSERT Y"
+    mark_line 許E2E002 UPDATE "$@"
+    mark_line 銷E2E001 UPDATE "$@"
+}
+
+# "$1 $2 Y" when the bill $1 is among the rest of the arguments, else "$1 $2 -".
+mark_line() {
+    local id=$1 state=$2 mark=-
+    shift 2
+    if printf '%s\n' "$@" | grep -qxF -- "$id"; then mark=Y; fi
+    echo "$id $state $mark"
+}
+
+# The marks read back over a connection of the run's own are those of the bills named.
+expect_marks() {
+    local actual expected
+    actual=$(marks) || fail "could not read the marks back"
+    expected=$(marks_when_confirmed "$@")
+    [ "$actual" = "$expected" ] || fail "marks in the database:
+$actual
+expected:
+$expected"
+}
+
+# Every update the server keeps, in order, with the connection that ran it.
+log_updates() {
+    run_sql "$DATABASE" <<'SQL' || fail "could not add the update log"
+CREATE SEQUENCE update_order;
+CREATE TABLE updates (seq INTEGER, id VARCHAR(30), connection_id INTEGER);
+SET TERM ^;
+CREATE TRIGGER sal_temp_logged FOR sal_temp AFTER UPDATE AS BEGIN
+  INSERT INTO updates VALUES (NEXT VALUE FOR update_order, NEW.masterbillid, CURRENT_CONNECTION);
+END^
+SET TERM ;^
+COMMIT;
+SQL
+}
+
+# The bills in the order of their first update.
+updated_bills() {
+    query_lines "SELECT id FROM updates u WHERE seq = (SELECT MIN(seq) FROM updates
+                 WHERE id = u.id) ORDER BY seq"
+}
+
+# How many updates the server kept of each bill: "id count" lines, in the order of the ids.
+update_counts() {
+    query_lines "SELECT id || ' ' || COUNT(*) FROM updates GROUP BY id ORDER BY id"
+}
+
+# A trigger that refuses every update of the bill $1 (UTF-8) with the exception E_REFUSED. The
+# server's message tells the place in its text (wine_session.sh's REFUSAL_TEXT).
+refuse_updates_of() {
+    run_sql "$DATABASE" <<SQL || fail "could not add the refusing trigger"
+CREATE EXCEPTION e_refused 'bill refused';
+SET TERM ^;
+CREATE TRIGGER sal_temp_refuse FOR sal_temp BEFORE UPDATE AS BEGIN
+  IF (NEW.masterbillid = '$1') THEN EXCEPTION e_refused; END^
+SET TERM ;^
+COMMIT;
+SQL
+}
+
+# $1: the file; extra lines ("Key=Value" each) follow the entry's.
+write_database_entry() {
+    local file=$1 line
+    shift
+    {
+        printf '[Quenby]\r\nDriverName=Interbase\r\nDatabase=%s\r\nUser_Name=SYSDBA\r\nPassword=%s\r\n' \
+            "$DATABASE" "$(database_password)"
+        for line in "$@"; do printf '%s\r\n' "$line"; done
+    } >"$file"
+}
+
+# --- Another attachment holding a bill ------------------------------------------------------
+
+# An isql session of its own whose open transaction updates the rows of the bill $1 (ASCII:
+# isql drops the bytes above 0x7F of what it reads from its standard input). Returns once another
+# attachment that does not wait finds them held.
+hold_bill() {
+    mkfifo "$RUN/holder.in"
+    ISC_USER=SYSDBA ISC_PASSWORD=$(database_password) isql-fb -q "$DATABASE" \
+        <"$RUN/holder.in" >"$RUN/holder.log" 2>&1 &
+    HOLDER_PID=$!
+    exec 7>"$RUN/holder.in"
+    echo "UPDATE sal_temp SET state = state WHERE masterbillid = '$1';" >&7
+    wait_until "$E2E_TIMEOUT" bill_held "$1" || fail "the holder did not take the bill"
+}
+
+bill_held() {
+    ! printf 'SET TRANSACTION NO WAIT;\nUPDATE sal_temp SET state = state WHERE masterbillid = %s;\nROLLBACK;\n' \
+        "'$1'" | run_sql "$DATABASE" >/dev/null 2>&1
+}
+
+# Ends the holder's transaction with $1 (COMMIT or ROLLBACK), and the holder.
+end_holder() {
+    echo "$1; QUIT;" >&7
+    exec 7>&-
+    wait "$HOLDER_PID" || fail "the holder failed: $(cat "$RUN/holder.log")"
+    HOLDER_PID=
+}
+
+release_holder() {
+    [ -n "$HOLDER_PID" ] || return 0
+    exec 7>&- 2>/dev/null || true
+    kill "$HOLDER_PID" 2>/dev/null || true
+    HOLDER_PID=
+}
+
+# At least $1 (1 by default) updates of other attachments wait for a row lock.
+updates_wait() {
+    [ "$(query_lines "SELECT COUNT(*) FROM MON\$STATEMENTS s
+                      JOIN MON\$RECORD_STATS r ON r.MON\$STAT_ID = s.MON\$STAT_ID
+                      WHERE s.MON\$STATE = 1 AND r.MON\$RECORD_WAITS > 0" | tr -d ' ')" -ge \
+        "${1:-1}" ]
+}
+
+# --- A private server -----------------------------------------------------------------------
+
+FIREBIRD_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
+
+# A port of 127.0.0.1 where nothing listens.
+free_port() {
+    local port
+    for _ in $(seq 1 100); do
+        port=$((20000 + RANDOM % 40000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
+    done
+    return 1
+}
+
+listening_on() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# A Firebird server of the run's own on a free port of 127.0.0.1, with its own configuration,
+# security database and SYSDBA password, so that the run may kill it; DATABASE_PASSWORD is its
+# password from then on. Only its process sees that configuration.
+make_private_server() {
+    PRIVATE_DIR=$(mktemp -d)
+    PRIVATE_PORT=$(free_port) || fail "no free port"
+    DATABASE_PASSWORD=pw$RANDOM$RANDOM
+    PRIVATE_ENV=(env -u ISC_USER -u ISC_PASSWORD FIREBIRD="$PRIVATE_DIR"
+                 FIREBIRD_LOCK="$PRIVATE_DIR/lock")
+    mkdir "$PRIVATE_DIR/lock" "$PRIVATE_DIR/intl"
+    # The character sets are found only through a real folder holding real copies.
+    cp "$FIREBIRD_ROOT/intl/libfbintl.so" "$FIREBIRD_ROOT/intl/fbintl.conf" "$PRIVATE_DIR/intl/"
+    ln -s "$FIREBIRD_ROOT/plugins" "$PRIVATE_DIR/plugins"
+    ln -s "$FIREBIRD_ROOT/firebird.msg" "$PRIVATE_DIR/firebird.msg"
+    printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s\n' \
+        "$PRIVATE_PORT" "$PRIVATE_DIR/security3.fdb" >"$PRIVATE_DIR/firebird.conf"
+    printf "CREATE DATABASE '%s';\nINPUT '/usr/share/firebird/3.0/security.sql';\nCREATE OR ALTER USER SYSDBA PASSWORD '%s';\nCOMMIT;\n" \
+        "$PRIVATE_DIR/security3.fdb" "$DATABASE_PASSWORD" >"$PRIVATE_DIR/security.sql"
+    "${PRIVATE_ENV[@]}" isql-fb -q -b -user SYSDBA -i "$PRIVATE_DIR/security.sql" \
+        >"$PRIVATE_DIR/server.out" 2>&1 || fail "no security database: $(cat "$PRIVATE_DIR/server.out")"
+    start_private_server
+    DATABASE=127.0.0.1/$PRIVATE_PORT:$PRIVATE_DIR/bills.fdb
+    echo "CREATE DATABASE '$DATABASE' PAGE_SIZE 8192;" | run_sql || fail "could not create the database"
+    create_bill_tables || fail "could not create the bill tables"
+}
+
+# Returns once the server listens, on the same port each time.
+start_private_server() {
+    "${PRIVATE_ENV[@]}" /usr/sbin/firebird >>"$PRIVATE_DIR/server.out" 2>&1 &
+    PRIVATE_PID=$!
+    wait_until "$E2E_TIMEOUT" listening_on "$PRIVATE_PORT" ||
+        fail "the private server does not listen: $(cat "$PRIVATE_DIR/server.out")"
+}
+
+# Kills the server, as a crash or a power cut would.
+stop_private_server() {
+    [ -n "$PRIVATE_PID" ] || return 0
+    kill -KILL "$PRIVATE_PID" 2>/dev/null || true
+    wait "$PRIVATE_PID" 2>/dev/null || true
+    PRIVATE_PID=
+}
+
+# Bills B0000, B0001… pending for the user, each with an UPDATE and an INSERT row; $1: how many.
+fill_numbered_bills() {
+    run_sql "$DATABASE" <<SQL || fail "could not fill the database"
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN
+  WHILE (i < $1) DO BEGIN
+    INSERT INTO sal_master VALUES ('B' || LPAD(:i, 4, '0'), '王小明');
+    INSERT INTO sal_temp VALUES ('B' || LPAD(:i, 4, '0'), NULL, 'UPDATE');
+    INSERT INTO sal_temp VALUES ('B' || LPAD(:i, 4, '0'), NULL, 'INSERT');
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+}
+
+rows_marked_at_least() {
+    [ "$(query_lines "SELECT COUNT(*) FROM sal_temp WHERE tran_check = 'Y'" | tr -d ' ')" -ge "$1" ]
+}
+
+# How many of the numbered bills are marked, when exactly the first ones in the list's order
+# are, each with both rows; else "not a prefix".
+marked_prefix() {
+    query_lines "SELECT masterbillid || ' ' || COUNT(tran_check) FROM sal_temp
+                 GROUP BY masterbillid ORDER BY masterbillid" |
+        awk '$2 == 2 && !rest { marked++; next } $2 == 0 { rest = 1; next } { bad = 1 }
+             END { if (bad) print "not a prefix"; else print marked + 0 }'
+}
+
+# As wine_session.sh's expect_error_box, for a box that shows one of the texts $2…; the number
+# of a transaction reads N.
+expect_one_error_box() {
+    local owner=$1 box report text matched=
+    shift
+    box=$(wait_for_window "$APPLICATION_TITLE") || fail "no error box"
+    wait_until "$E2E_TIMEOUT" box_shown || fail "the box is no message box"
+    report=$(probe box "$APPLICATION_TITLE" | sed 's/number is [0-9][0-9]*\.$/number is N./')
+    for text in "$@"; do
+        [ "$report" = "$(printf 'caption: %s\nowner: %s\nicon\nbutton: 確定\ntext: %s' \
+            "$APPLICATION_TITLE" "$owner" "$text")" ] && matched=1
+    done
+    [ -n "$matched" ] || fail "error box: got
+$report
+expected the text to be one of:
+$(printf '%s\n--\n' "$@")"
+    press_key_in_window "$box" Return
+    wait_for_window_gone "$APPLICATION_TITLE" || fail "Return did not close the error box"
+}
+
+# The first visible window with the window's title that is none of the windows $@.
+new_window() {
+    visible_windows_titled "$WINDOW_TITLE" | grep -vxF -f <(printf '%s\n' "$@") | head -n 1
+}
+
+has_new_window() { [ -n "$(new_window "$@")" ]; }
+
+# The windows open in the same place: the one to click is brought to the top first.
+activate_main_window() {
+    xdotool windowactivate --sync "$MAIN_WINDOW" || fail "cannot activate $MAIN_WINDOW"
+}
+
+# --- Scenarios ------------------------------------------------------------------------------
+
+run_confirm_all_big5() { run_confirm_all BIG_5 ServerCharSet=BIG_5; }
+
+CONFLICT_TEXT="dbExpress Error: [0x0017]: Statement failed
+SQL Server Error: deadlock
+update conflicts with concurrent update
+concurrent transaction number is N."
+
+# Not waiting for a bill held by another attachment: the run stops there with the server's box,
+# the bill before it marked; pressed again once the holder has rolled back, it ends.
+run_held_no_wait() {
+    configure_bills NONE WaitOnLocks=False
+    hold_bill S-E2E004
+    start_program
+    expect_window
+    press_select_all
+    press_confirm
+    expect_one_error_box TFormSalSendCheck "$CONFLICT_TEXT"
+    [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
+    expect_marks "O'Neil E2E003"
+    end_holder ROLLBACK
+    press_confirm
+    finish_with_exit_code
+    expect_marks "O'Neil E2E003" S-E2E004 許E2E002 銷E2E001
+}
+
+# Waiting for a held bill: while the run waits, the bill before it is already committed, as a
+# connection of the run's own reads; once the holder ends its transaction with $1, the run marks
+# every bill and the program ends without a box.
+held_wait() {
+    configure_bills NONE WaitOnLocks=True
+    hold_bill S-E2E004
+    start_program
+    expect_window
+    press_select_all
+    press_confirm
+    wait_until "$E2E_TIMEOUT" updates_wait || fail "no update waits for the held bill"
+    expect_marks "O'Neil E2E003"
+    end_holder "$1"
+    finish_with_exit_code
+    expect_marks "O'Neil E2E003" S-E2E004 許E2E002 銷E2E001
+}
+
+run_held_wait_commit() { held_wait COMMIT; }
+run_held_wait_rollback() { held_wait ROLLBACK; }
+
+# The same wait, stopped: the progress window shows while the statement waits and, after seven
+# seconds, names the bill, the window all along answering and taking no input. Escape cancels
+# the statement: the bill before stays marked, the held one and the rest do not, no box comes
+# and the window stays with its ticks; after the holder's rollback a second press marks them.
+run_held_wait_stopped() {
+    configure_bills NONE WaitOnLocks=True
+    hold_bill S-E2E004
+    start_program
+    expect_window
+    press_select_all
+    press_confirm
+    # Before the progress window shows, the window is all there is to type into.
+    xdotool key o space
+    await_progress_window_while updates_wait
+    expect_marks "O'Neil E2E003"
+    try_input_during_the_run
+    expect_wait_answered S-E2E004 "1 / 4"
+    updates_wait || fail "the statement ended during the wait"
+    press_key_in_window "$PROGRESS_WINDOW" Escape
+    expect_window_given_back
+    expect_marks "O'Neil E2E003"
+    end_holder ROLLBACK
+    press_confirm
+    finish_with_exit_code
+    expect_marks "O'Neil E2E003" S-E2E004 許E2E002 銷E2E001
+}
+
+# The driver fails at the statement or at the transaction it starts for it, on reading or on
+# writing, as the dead socket allows.
+LOST_TEXTS=()
+for failed in "[0x0017]: Statement" "[0x0019]: Transaction"; do
+    for way in "reading data from" "writing data to"; do
+        LOST_TEXTS+=("dbExpress Error: $failed failed
+SQL Server Error: Error $way the connection.")
+    done
+done
+KILLED_RUN_BILLS=2000
+
+# The server killed in the middle of a long run: the box of the lost connection over the window,
+# which keeps its ticks; pressed again with the server back, the connection stays lost. Exactly
+# the first bills of the list are marked, each whole.
+run_server_killed() {
+    make_private_server
+    fill_numbered_bills "$KILLED_RUN_BILLS"
+    write_user_id
+    write_database_entry "$PROGRAM_DIR/dbxconnections.ini"
+    start_program
+    expect_window
+    [ "$(list_state)" = "count $KILLED_RUN_BILLS selected -1 focused 1" ] ||
+        fail "list: $(list_state)"
+    press_select_all
+    press_confirm
+    wait_until "$E2E_TIMEOUT" rows_marked_at_least 400 || fail "the run marked too few rows"
+    stop_private_server
+    expect_one_error_box TFormSalSendCheck "${LOST_TEXTS[@]}"
+    start_private_server
+    press_confirm
+    expect_one_error_box TFormSalSendCheck "${LOST_TEXTS[@]}"
+    [ "$(list_state)" = "count $KILLED_RUN_BILLS selected -1 focused 1" ] ||
+        fail "list: $(list_state)"
+    press_close_box
+    finish_with_exit_code
+    local marked
+    marked=$(marked_prefix)
+    if [ "$marked" = "not a prefix" ] || [ "$marked" -lt 200 ] ||
+        [ "$marked" -ge "$KILLED_RUN_BILLS" ]; then
+        fail "bills marked: $marked"
+    fi
+}
+
+UNREACHABLE_TEXT='dbExpress Error: [0x0015]: Connection failed
+SQL Server Error: Unable to complete network request to host "127.0.0.1".
+Failed to establish a connection.'
+
+# Nothing listens where the connection points: the box before the window, then the window with
+# an empty list.
+run_server_unreachable() {
+    write_user_id
+    DATABASE=127.0.0.1/$(free_port):/tmp/none.fdb
+    write_database_entry "$PROGRAM_DIR/dbxconnections.ini"
+    start_program
+    expect_error_box "$UNREACHABLE_TEXT" TApplication
+    expect_window
+    [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
+    press_close_box
+    finish_with_exit_code
+}
+
+CONCURRENT_PROGRAMS=3
+CONCURRENT_BILLS=400
+
+# Programs started from folders of their own confirm the same bills at the same time: each
+# waits for the first bill, which another attachment holds until all of them wait, then they
+# mark the bills in the same order, waiting on each other's locks. None shows a box, the server
+# kept each one's update of each row of each bill exactly once, and their runs overlapped.
+run_concurrent() {
+    create_bill_database
+    fill_numbered_bills "$CONCURRENT_BILLS"
+    log_updates
+    hold_bill B0000
+    local k windows=() programs=()
+    for k in $(seq 1 "$CONCURRENT_PROGRAMS"); do
+        new_program_folder "concurrent/$k"
+        write_user_id
+        write_database_entry "$PROGRAM_DIR/dbxconnections.ini" WaitOnLocks=True
+        start_program
+        programs+=("$PROGRAM_PID")
+        wait_until "$E2E_TIMEOUT" has_new_window "${windows[@]}" ||
+            fail "no window of program $k"
+        windows+=("$(new_window "${windows[@]}")")
+    done
+    for MAIN_WINDOW in "${windows[@]}"; do
+        activate_main_window
+        press_select_all
+        press_confirm
+    done
+    wait_until "$E2E_TIMEOUT" updates_wait "$CONCURRENT_PROGRAMS" ||
+        fail "not every program waits for the first bill"
+    end_holder ROLLBACK
+    for PROGRAM_PID in "${programs[@]}"; do finish_with_exit_code; done
+    has_no_window_titled "$APPLICATION_TITLE" || fail "an error box came"
+    [ "$(query_lines "SELECT COUNT(*) FROM sal_temp WHERE tran_check IS NULL" | tr -d ' ')" = 0 ] ||
+        fail "rows left unmarked"
+    [ "$(query_lines "SELECT COUNT(*) FROM (SELECT connection_id FROM updates GROUP BY 1
+                      HAVING COUNT(*) = 2 * $CONCURRENT_BILLS
+                         AND COUNT(DISTINCT id) = $CONCURRENT_BILLS)" | tr -d ' ')" = \
+        "$CONCURRENT_PROGRAMS" ] || fail "not every program marked every row once:
+$(query_lines "SELECT connection_id || ' ' || COUNT(*) || ' ' || COUNT(DISTINCT id) FROM updates
+               GROUP BY connection_id")"
+    [ "$(query_lines "SELECT CASE WHEN MAX(first) < MIN(last) THEN 'together' ELSE 'apart' END
+                      FROM (SELECT MIN(seq) first, MAX(seq) last FROM updates
+                            GROUP BY connection_id)")" = together ] ||
+        fail "the programs did not run at the same time:
+$(query_lines "SELECT connection_id || ' ' || MIN(seq) || ' ' || MAX(seq) FROM updates
+               GROUP BY connection_id")"
+}
