@@ -112,9 +112,11 @@ marks_when_confirmed() {
 
 # "$1 $2 Y" when the bill $1 is among the rest of the arguments, else "$1 $2 -".
 mark_line() {
-    local id=$1 state=$2 mark=-
+    local id=$1 state=$2 mark=- named
     shift 2
-    if printf '%s\n' "$@" | grep -qxF -- "$id"; then mark=Y; fi
+    # Not printf into grep -q: grep may end before printf's last line, and pipefail then takes
+    # printf's broken pipe for no match.
+    for named in "$@"; do [ "$named" != "$id" ] || mark=Y; done
     echo "$id $state $mark"
 }
 
