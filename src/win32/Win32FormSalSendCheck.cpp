@@ -249,8 +249,8 @@ void Win32FormSalSendCheck::onCommand(int id) {
     }
 }
 
-// Minimising goes to the owner, the application window, which hides this one meanwhile. A
-// disabled window takes no command from the user; the window manager's may still come.
+// Minimising goes to the owner, the application window, which hides this one meanwhile. During
+// a run none is taken: with no focus, keys still come here as system keys (Alt+Space).
 LRESULT Win32FormSalSendCheck::onSysCommand(WPARAM command, LPARAM lParam) {
     if (running_) return 0;
     const HWND owner = GetWindow(hwnd_, GW_OWNER);

@@ -39,8 +39,6 @@ public:
     HWND SpeedButton3 = nullptr;
     HWND Panel3 = nullptr;
     std::unique_ptr<Win32CheckListBox> CheckListBox1;
-    // The progress window of a long write-back while it is shown, else null.
-    ProgressWindow* progressWindow() const { return progress_.get(); }
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,6 +76,7 @@ private:
     std::atomic<HWND> postTarget_{nullptr};
     bool busy_ = false;
     bool running_ = false;
+    // The progress window of a long write-back while it is shown, else null.
     std::unique_ptr<ProgressWindow> progress_;
     TFormSalSendCheck form_;
 };
