@@ -136,9 +136,9 @@ Contenders::Updates Contenders::writeBack(const BillDatabase& database, int tick
 
 Contenders::Updates Contenders::updateLoop(const BillDatabase& database,
                                            const std::string& updatesFile) {
-    const Finished run = runProcess(
-        {programDir_ + "/bench_fetch_loop", "update", contenderLocation(database), updatesFile},
-        environment(database, "offscreen"));
+    const Finished run = runProcess({programDir_ + "/bench_fetch_loop", "update",
+                                     contenderLocation(database), updatesFile, file("pending.sql")},
+                                    environment(database, "offscreen"));
     return updatesOf(outputValues(run.output));
 }
 

@@ -56,6 +56,7 @@ public:
         std::optional<double> roundTrips;  // over the slow link
     };
     Updates writeBack(const BillDatabase& database, int ticks);
+    // Lists the bills first on its attachment, as the window does.
     Updates updateLoop(const BillDatabase& database, const std::string& updatesFile);
 
     // From now on the contenders reach the server through bench_delay_proxy, which holds each
