@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -144,14 +145,11 @@ std::vector<BillDatabase> eachSize(const Settings& settings) {
     return databases;
 }
 
-std::vector<Figure> all(const std::vector<std::vector<Figure>>& tables) {
-    std::vector<Figure> figures;
-    for (const auto& table : tables) {
-        std::printf("%s\n", bench::figureTable(table).c_str());
-        std::fflush(stdout);
-        figures.insert(figures.end(), table.begin(), table.end());
-    }
-    return figures;
+// Prints the table of a scenario as soon as it is done, and adds it to the part's figures.
+void report(std::vector<Figure>& figures, const std::vector<Figure>& table) {
+    std::printf("%s\n", bench::figureTable(table).c_str());
+    std::fflush(stdout);
+    figures.insert(figures.end(), table.begin(), table.end());
 }
 
 std::string turns(int runs) {
@@ -163,9 +161,9 @@ std::string turns(int runs) {
 const Part kParts[] = {
     {"start-up", "Start-up", eachSize,
      [](bench::BenchRun& run, bench::Contenders&, const Settings& settings) {
-         std::vector<std::vector<Figure>> tables;
-         for (int bills : settings.sizes) tables.push_back(run.startUp(bills));
-         return all(tables);
+         std::vector<Figure> figures;
+         for (int bills : settings.sizes) report(figures, run.startUp(bills));
+         return figures;
      },
      [](const Settings& settings) {
          return turns(settings.runs) + " A warm-up turn first, dropped.";
@@ -177,12 +175,12 @@ const Part kParts[] = {
          return databases;
      },
      [](bench::BenchRun& run, bench::Contenders&, const Settings& settings) {
-         std::vector<std::vector<Figure>> tables;
+         std::vector<Figure> figures;
          for (int bills : settings.sizes)
              for (int ticks : settings.ticks)
-                 if (ticks <= bills) tables.push_back(run.writeBack({bills}, ticks));
-         tables.push_back(run.writeBack(kForcedWrites, kForcedWritesTicks));
-         return all(tables);
+                 if (ticks <= bills) report(figures, run.writeBack({bills}, ticks));
+         report(figures, run.writeBack(kForcedWrites, kForcedWritesTicks));
+         return figures;
      },
      [](const Settings& settings) {
          return "Forced writes off: the server leaves each commit's pages to the operating "
@@ -193,13 +191,15 @@ const Part kParts[] = {
                 std::to_string(settings.writeBackRuns) +
                 " turns; in each the program and the loop run once, back to back on the same "
                 "database, the marks reset before each, the one that goes first alternating "
-                "from turn to turn. A ratio is the median of the ratios taken within each "
-                "turn.";
+                "from turn to turn. The loop lists the bills on its attachment first, as the "
+                "window does. A ratio is the median of the ratios taken within each turn.";
      }},
     {"selection", "Select all / none",
      [](const Settings& settings) { return std::vector<BillDatabase>{{largest(settings.sizes)}}; },
      [](bench::BenchRun& run, bench::Contenders&, const Settings& settings) {
-         return all({run.selection(largest(settings.sizes))});
+         std::vector<Figure> figures;
+         report(figures, run.selection(largest(settings.sizes)));
+         return figures;
      },
      [](const Settings& settings) {
          return "Medians of " + std::to_string(settings.runs) + " runs.";
@@ -209,7 +209,9 @@ const Part kParts[] = {
          return std::vector<BillDatabase>{{largest(settings.sizes)}, {0}};
      },
      [](bench::BenchRun& run, bench::Contenders&, const Settings& settings) {
-         return all({run.memory(largest(settings.sizes))});
+         std::vector<Figure> figures;
+         report(figures, run.memory(largest(settings.sizes)));
+         return figures;
      },
      [](const Settings& settings) {
          return turns(settings.runs) +
@@ -221,8 +223,10 @@ const Part kParts[] = {
      [](const Settings&) { return std::vector<BillDatabase>{{kSlowLinkBills}}; },
      [](bench::BenchRun& run, bench::Contenders& contenders, const Settings& settings) {
          contenders.useSlowLink(settings.linkDelay);
-         return all({run.slowLinkStartUp(kSlowLinkBills),
-                     run.slowLinkWriteBack(kSlowLinkBills, kSlowLinkTicks)});
+         std::vector<Figure> figures;
+         report(figures, run.slowLinkStartUp(kSlowLinkBills));
+         report(figures, run.slowLinkWriteBack(kSlowLinkBills, kSlowLinkTicks));
+         return figures;
      },
      [](const Settings& settings) {
          return turns(settings.runs) +
@@ -260,15 +264,22 @@ void prepareDatabases(bench::Contenders& contenders, const Settings& settings) {
 
 bench::Section runPart(const Part& part, bench::BenchRun& run, bench::Contenders& contenders,
                        const Settings& settings) {
+    const std::string started = today();
     const std::string before = loadAverage();
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<Figure> figures = part.run(run, contenders, settings);
-    return {part.heading, "Made by `" + settings.command + "` on " + today() + "; load average " +
-                              before + " before, " + loadAverage() + " after. " +
-                              part.method(settings) + "\n\n" + bench::figureTable(figures)};
+    const std::chrono::duration<double, std::ratio<60>> took =
+        std::chrono::steady_clock::now() - start;
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%.1f", took.count());
+    return {part.heading, "Made by `" + settings.command + "` on " + started + " in " + minutes +
+                              " minutes; load average " + before + " before, " + loadAverage() +
+                              " after. " + part.method(settings) + "\n\n" +
+                              bench::figureTable(figures)};
 }
 
-std::string header(const Settings& settings) {
-    return "# Benchmarks\n\nMade by `" + settings.command + "` on " + today() + ": " +
+std::string header(const Settings& settings, const std::string& started) {
+    return "# Benchmarks\n\nMade by `" + settings.command + "` on " + started + ": " +
            std::to_string(settings.runs) + " runs (the loopback write-back " +
            std::to_string(settings.writeBackRuns) + "), " + listed(settings.sizes) +
            " bills, write-backs of " + listed(settings.ticks) + " ticked, a slow link of " +
@@ -279,7 +290,8 @@ std::string header(const Settings& settings) {
            std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores.\n";
 }
 
-void writeDocument(const Settings& settings, const std::vector<bench::Section>& sections) {
+void writeDocument(const Settings& settings, const std::string& started,
+                   const std::vector<bench::Section>& sections) {
     std::string old;
     if (!settings.only.empty()) {
         try {
@@ -287,7 +299,7 @@ void writeDocument(const Settings& settings, const std::vector<bench::Section>& 
         } catch (const std::exception&) {
         }
     }
-    bench::writeFile(settings.out, bench::withSections(old, header(settings), sections));
+    bench::writeFile(settings.out, bench::withSections(old, header(settings, started), sections));
 }
 
 }  // namespace
@@ -297,6 +309,7 @@ int main(int argc, char** argv) {
         const auto options = parseOptions(argc, argv);
         const Settings settings = settingsOf(options);
         requireKnownParts(settings);
+        const std::string started = today();
         bench::Contenders contenders(options.at("--program"), options.at("--work"),
                                      options.at("--make-database"));
         prepareDatabases(contenders, settings);
@@ -305,7 +318,7 @@ int main(int argc, char** argv) {
         for (const Part& part : kParts)
             if (chosen(part, settings))
                 sections.push_back(runPart(part, run, contenders, settings));
-        if (!settings.out.empty()) writeDocument(settings, sections);
+        if (!settings.out.empty()) writeDocument(settings, started, sections);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_run: %s\n", error.what());
         return 1;
