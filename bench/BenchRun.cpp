@@ -34,7 +34,7 @@ std::vector<Figure> BenchRun::startUp(int bills) {
                },
                [&] { shown.samples.push_back(msecs(contenders_.program(bills).seconds)); },
                [&] { isql.samples.push_back(msecs(contenders_.isql(bills))); }},
-              {&formCreate, &loop, &shown, &loopProcess, &isql});
+              {&formCreate, &loop, &shown, &loopProcess, &isql}, runs_);
     return {formCreate,
             loop,
             shown,
@@ -47,22 +47,23 @@ std::vector<Figure> BenchRun::startUp(int bills) {
             ratioOf(at + "salsendcheck / C++ fetch loop (whole process)", shown, loopProcess)};
 }
 
-std::vector<Figure> BenchRun::writeBack(int bills, int ticks) {
-    const std::string at =
-        "Write-back, " + withThousands(ticks) + " of " + withThousands(bills) + " bills: ";
-    Figure button{at + "SpeedButton3Click (in-process)", "ms"};
+std::vector<Figure> BenchRun::writeBack(const BillDatabase& database, int ticks) {
+    const std::string at = "Write-back, " + withThousands(ticks) + " of " +
+                           withThousands(database.bills) + " bills, forced writes " +
+                           (database.forcedWrites ? "on" : "off") + ": ";
+    Figure button{at + "SpeedButton3Click until the window closes (in-process)", "ms"};
     Figure loop{at + "C++ loop, same UPDATE texts, committed by the server each", "ms"};
-    const std::string updates = contenders_.writeUpdates(bills, ticks);
-    contenders_.resetMarks(bills);
+    const std::string updates = contenders_.writeUpdates(database, ticks);
+    contenders_.resetMarks(database);
     alternate({[&] {
-                   const double seconds = contenders_.writeBack(bills, ticks).seconds;
-                   button.samples.push_back(checkedWriteBack(bills, ticks, seconds));
+                   const double seconds = contenders_.writeBack(database, ticks).seconds;
+                   button.samples.push_back(checkedWriteBack(database, ticks, seconds));
                },
                [&] {
-                   const double seconds = contenders_.updateLoop(bills, updates).seconds;
-                   loop.samples.push_back(checkedWriteBack(bills, ticks, seconds));
+                   const double seconds = contenders_.updateLoop(database, updates).seconds;
+                   loop.samples.push_back(checkedWriteBack(database, ticks, seconds));
                }},
-              {});
+              {&button, &loop}, writeBackRuns_);
     return {button, loop, ratioOf(at + "SpeedButton3Click / C++ loop", button, loop, Target{1.05})};
 }
 
@@ -85,7 +86,7 @@ std::vector<Figure> BenchRun::selection(int bills) {
             repaintedNone.samples.push_back(outputNumber(values, "select_none_repainted"));
             unchanged.samples.push_back(outputNumber(values, "half_ticked_repainted_unchanged"));
         }},
-        {});
+        {}, runs_);
     return {all, none, visible, repaintedAll, repaintedNone, unchanged};
 }
 
@@ -94,7 +95,7 @@ std::vector<Figure> BenchRun::memory(int bills) {
     Figure empty{"Peak memory (VmHWM), empty list", "MB"};
     alternate({[&] { full.samples.push_back(contenders_.program(bills).peakKilobytes / 1024); },
                [&] { empty.samples.push_back(contenders_.program(0).peakKilobytes / 1024); }},
-              {&full, &empty});
+              {&full, &empty}, runs_);
     return {full, empty,
             differenceOf("Peak memory, " + withThousands(bills) + " bills above the empty list",
                          full, empty, Target{25})};
@@ -117,7 +118,7 @@ std::vector<Figure> BenchRun::slowLinkStartUp(int bills) {
         {[&] { counted(formCreate, formTrips, [&] { return contenders_.formCreate(bills); }); },
          [&] { counted(loop, loopTrips, [&] { return contenders_.fetchLoop(bills).inProcess; }); },
          [&] { counted(isql, isqlTrips, [&] { return contenders_.isql(bills); }); }},
-        {&formCreate, &formTrips, &loop, &loopTrips, &isql, &isqlTrips});
+        {&formCreate, &formTrips, &loop, &loopTrips, &isql, &isqlTrips}, runs_);
     return {formCreate,
             formTrips,
             loop,
@@ -130,19 +131,20 @@ std::vector<Figure> BenchRun::slowLinkStartUp(int bills) {
 std::vector<Figure> BenchRun::slowLinkWriteBack(int bills, int ticks) {
     const std::string at = "Slow link, write-back, " + withThousands(ticks) + " of " +
                            withThousands(bills) + " bills: ";
-    Figure button{at + "SpeedButton3Click (in-process)", "ms"};
+    Figure button{at + "SpeedButton3Click until the window closes (in-process)", "ms"};
     Figure buttonTrips{at + "SpeedButton3Click, round trips a bill", "trips/bill", Target{1.05}};
     Figure loop{at + "C++ loop, same UPDATE texts, committed by the server each", "ms"};
     Figure loopTrips{at + "C++ loop, round trips a bill", "trips/bill"};
-    const std::string updates = contenders_.writeUpdates(bills, ticks);
-    contenders_.resetMarks(bills);
+    const BillDatabase database{bills};
+    const std::string updates = contenders_.writeUpdates(database, ticks);
+    contenders_.resetMarks(database);
     auto counted = [&](Figure& time, Figure& trips, const Contenders::Updates& run) {
-        time.samples.push_back(checkedWriteBack(bills, ticks, run.seconds));
+        time.samples.push_back(checkedWriteBack(database, ticks, run.seconds));
         trips.samples.push_back(run.roundTrips.value() / ticks);
     };
-    alternate({[&] { counted(button, buttonTrips, contenders_.writeBack(bills, ticks)); },
-               [&] { counted(loop, loopTrips, contenders_.updateLoop(bills, updates)); }},
-              {});
+    alternate({[&] { counted(button, buttonTrips, contenders_.writeBack(database, ticks)); },
+               [&] { counted(loop, loopTrips, contenders_.updateLoop(database, updates)); }},
+              {}, runs_);
     return {button, buttonTrips, loop, loopTrips,
             ratioOf(at + "SpeedButton3Click / C++ loop", button, loop, Target{1.05})};
 }
@@ -150,24 +152,24 @@ std::vector<Figure> BenchRun::slowLinkWriteBack(int bills, int ticks) {
 // A warm-up turn first, when figures are named for it, fills the caches that a first run would
 // pay for; its samples are dropped.
 void BenchRun::alternate(const std::vector<std::function<void()>>& contenders,
-                         const std::vector<Figure*>& warmUp) {
+                         const std::vector<Figure*>& warmUp, int runs) {
     if (!warmUp.empty()) {
         for (const auto& contender : contenders) contender();
         for (Figure* figure : warmUp) figure->samples.clear();
     }
     const std::size_t count = contenders.size();
-    for (int turn = 0; turn < runs_; ++turn) {
+    for (int turn = 0; turn < runs; ++turn) {
         for (std::size_t i = 0; i < count; ++i) contenders[(turn + i) % count]();
     }
 }
 
-double BenchRun::checkedWriteBack(int bills, int ticks, double seconds) {
-    const int marked = contenders_.markedBills(bills);
+double BenchRun::checkedWriteBack(const BillDatabase& database, int ticks, double seconds) {
+    const int marked = contenders_.markedBills(database);
     if (marked != ticks)
         throw std::runtime_error("marked " + std::to_string(marked) + " bills, not " +
                                  std::to_string(ticks));
-    contenders_.resetMarks(bills);
-    if (contenders_.markedBills(bills) != 0) throw std::runtime_error("marks not reset");
+    contenders_.resetMarks(database);
+    if (contenders_.markedBills(database) != 0) throw std::runtime_error("marks not reset");
     return msecs(seconds);
 }
 

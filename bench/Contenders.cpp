@@ -23,6 +23,11 @@ std::string slowLinkDatabase(const std::string& database) {
            database.substr(hostEnd);
 }
 
+// "10000", or "10000-forced-writes": the part of its files' names that tells one database.
+std::string nameOf(const BillDatabase& database) {
+    return std::to_string(database.bills) + (database.forcedWrites ? "-forced-writes" : "");
+}
+
 std::string credential(const char* name) {
     const char* value = std::getenv(name);
     if (!value || !*value) throw std::runtime_error(std::string(name) + " is not set");
@@ -47,14 +52,20 @@ Contenders::Contenders(std::string programDir, std::string workDir, std::string 
 
 Contenders::~Contenders() = default;
 
-void Contenders::prepare(int bills) {
-    runProcess({"bash", makeDatabaseScript_, database(bills), std::to_string(bills), kBenchUser});
+void Contenders::prepare(const BillDatabase& database) {
+    runProcess({"bash", makeDatabaseScript_, location(database), std::to_string(database.bills),
+                kBenchUser, database.forcedWrites ? "on" : "off"});
+    const std::vector<std::string> forcedWrites =
+        FbClient(location(database))
+            .firstColumn("SELECT CAST(MON$FORCED_WRITES AS VARCHAR(1)) FROM MON$DATABASE");
+    if (forcedWrites.at(0) != (database.forcedWrites ? "1" : "0"))
+        throw std::runtime_error("forced writes not as asked on " + location(database));
     for (const bool slow : {false, true}) {
-        const std::string where = slow ? slowLinkDatabase(database(bills)) : database(bills);
-        writeFile(connectionFile(bills, slow), "[Quenby]\nDriverName=Interbase\nDatabase=" + where +
-                                                   "\nUser_Name=" + credential("ISC_USER") +
-                                                   "\nPassword=" + credential("ISC_PASSWORD") +
-                                                   "\nSQLDialect=3\n");
+        const std::string where = slow ? slowLinkDatabase(location(database)) : location(database);
+        writeFile(connectionFile(database, slow),
+                  "[Quenby]\nDriverName=Interbase\nDatabase=" + where +
+                      "\nUser_Name=" + credential("ISC_USER") +
+                      "\nPassword=" + credential("ISC_PASSWORD") + "\nSQLDialect=3\n");
     }
 }
 
@@ -73,33 +84,33 @@ long Contenders::settledRoundTrips() {
 }
 
 double Contenders::formCreate(int bills) {
-    return outputNumber(window({"formcreate", std::to_string(bills)}, bills), "seconds");
+    return outputNumber(window({"formcreate", std::to_string(bills)}, {bills}), "seconds");
 }
 
 Contenders::Times Contenders::fetchLoop(int bills) {
     const Finished run = runProcess({programDir_ + "/bench_fetch_loop", "select",
-                                     contenderDatabase(bills), file("pending.sql")});
+                                     contenderLocation({bills}), file("pending.sql")});
     const auto values = outputValues(run.output);
     if (outputNumber(values, "rows") != bills) throw std::runtime_error("fetch loop: row count");
     return {outputNumber(values, "seconds"), run.seconds};
 }
 
 double Contenders::isql(int bills) {
-    return runProcess({"isql-fb", "-q", "-i", file("pending-isql.sql"), contenderDatabase(bills)},
+    return runProcess({"isql-fb", "-q", "-i", file("pending-isql.sql"), contenderLocation({bills})},
                       {}, true)
         .seconds;
 }
 
 Contenders::Shown Contenders::program(int bills) {
     const Finished run = runProcess({programDir_ + "/bench_xwait", programDir_ + "/salsendcheck"},
-                                    environment(bills, "xcb"));
+                                    environment({bills}, "xcb"));
     const auto values = outputValues(run.output);
     return {outputNumber(values, "seconds"), outputNumber(values, "vmhwm_kb")};
 }
 
-std::string Contenders::writeUpdates(int bills, int ticks) {
+std::string Contenders::writeUpdates(const BillDatabase& database, int ticks) {
     std::vector<std::string> ids =
-        FbClient(database(bills)).firstColumn(readFile(file("pending.sql")));
+        FbClient(location(database)).firstColumn(readFile(file("pending.sql")));
     if (ids.size() < std::size_t(ticks)) throw std::runtime_error("too few waiting bills");
     std::vector<std::string> updates;
     for (int i = 0; i < ticks; ++i) updates.push_back(confirmationStatement(ids[i]) + "\r\n");
@@ -118,20 +129,22 @@ Contenders::Updates updatesOf(const std::map<std::string, std::string>& values) 
 
 }  // namespace
 
-Contenders::Updates Contenders::writeBack(int bills, int ticks) {
-    return updatesOf(window({"writeback", std::to_string(bills), std::to_string(ticks)}, bills));
+Contenders::Updates Contenders::writeBack(const BillDatabase& database, int ticks) {
+    return updatesOf(
+        window({"writeback", std::to_string(database.bills), std::to_string(ticks)}, database));
 }
 
-Contenders::Updates Contenders::updateLoop(int bills, const std::string& updatesFile) {
-    const Finished run = runProcess(
-        {programDir_ + "/bench_fetch_loop", "update", contenderDatabase(bills), updatesFile},
-        environment(bills, "offscreen"));
+Contenders::Updates Contenders::updateLoop(const BillDatabase& database,
+                                           const std::string& updatesFile) {
+    const Finished run = runProcess({programDir_ + "/bench_fetch_loop", "update",
+                                     contenderLocation(database), updatesFile, file("pending.sql")},
+                                    environment(database, "offscreen"));
     return updatesOf(outputValues(run.output));
 }
 
-int Contenders::markedBills(int bills) {
+int Contenders::markedBills(const BillDatabase& database) {
     const std::vector<std::string> count =
-        FbClient(database(bills))
+        FbClient(location(database))
             .firstColumn(
                 std::string(
                     "SELECT CAST(COUNT(DISTINCT masterbillid) AS VARCHAR(20)) FROM sal_temp "
@@ -140,33 +153,33 @@ int Contenders::markedBills(int bills) {
     return std::stoi(count.at(0));
 }
 
-void Contenders::resetMarks(int bills) {
-    FbClient(database(bills))
+void Contenders::resetMarks(const BillDatabase& database) {
+    FbClient(location(database))
         .executeCommitted(
             std::string("UPDATE sal_temp SET tran_check = NULL WHERE tran_check = 'Y' AND ") +
             kWaitingBill);
 }
 
 std::map<std::string, std::string> Contenders::selection(int bills) {
-    return window({"selection", std::to_string(bills)}, bills);
+    return window({"selection", std::to_string(bills)}, {bills});
 }
 
-std::string Contenders::database(int bills) const {
-    return "127.0.0.1:" + file("bills-" + std::to_string(bills) + ".fdb");
+std::string Contenders::location(const BillDatabase& database) const {
+    return "127.0.0.1:" + file("bills-" + nameOf(database) + ".fdb");
 }
 
-std::string Contenders::contenderDatabase(int bills) const {
-    return slowLink_ ? slowLinkDatabase(database(bills)) : database(bills);
+std::string Contenders::contenderLocation(const BillDatabase& database) const {
+    return slowLink_ ? slowLinkDatabase(location(database)) : location(database);
 }
 
-std::string Contenders::connectionFile(int bills, bool slow) const {
-    return file(std::string("dbxconnections-") + (slow ? "slow-" : "") + std::to_string(bills) +
-                ".ini");
+std::string Contenders::connectionFile(const BillDatabase& database, bool slow) const {
+    return file(std::string("dbxconnections-") + (slow ? "slow-" : "") + nameOf(database) + ".ini");
 }
 
-std::map<std::string, std::string> Contenders::environment(int bills, const char* platform) const {
+std::map<std::string, std::string> Contenders::environment(const BillDatabase& database,
+                                                           const char* platform) const {
     std::map<std::string, std::string> entries{
-        {"DBX_CONNECTION_REGISTRY_FILE", connectionFile(bills, slowLink_ != nullptr)},
+        {"DBX_CONNECTION_REGISTRY_FILE", connectionFile(database, slowLink_ != nullptr)},
         {"DBX_DRIVER_REGISTRY_FILE", file("dbxdrivers.ini")},
         {"QT_QPA_PLATFORM", platform}};
     if (slowLink_) entries["BENCH_PROXY_COUNTS"] = file("link-counts");
@@ -174,10 +187,10 @@ std::map<std::string, std::string> Contenders::environment(int bills, const char
 }
 
 std::map<std::string, std::string> Contenders::window(const std::vector<std::string>& arguments,
-                                                      int bills) {
+                                                      const BillDatabase& database) {
     std::vector<std::string> argv{programDir_ + "/bench_window"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return outputValues(runProcess(argv, environment(bills, "offscreen")).output);
+    return outputValues(runProcess(argv, environment(database, "offscreen")).output);
 }
 
 }  // namespace bench

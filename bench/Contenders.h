@@ -5,6 +5,7 @@
 // The program folder holds salsendcheck with its driver, bench_window, bench_fetch_loop and
 // bench_xwait; the work folder, writable by the database server, gets the databases
 // (bills-N.fdb, made by make_bill_database.sh), their connection files and the statement files.
+// The start-up and the selection run on the databases with forced writes off.
 
 #include <map>
 #include <memory>
@@ -16,13 +17,23 @@ namespace bench {
 
 class Background;
 
+// A bill database: its waiting bills, and whether the server waits for the disk at each commit
+// (forced writes, its default) or leaves the writing to the operating system.
+struct BillDatabase {
+    int bills = 0;
+    bool forcedWrites = false;
+
+    bool operator==(const BillDatabase&) const = default;
+};
+
 class Contenders {
 public:
     Contenders(std::string programDir, std::string workDir, std::string makeDatabaseScript);
     ~Contenders();
 
-    // Makes the database with that many pending bills (0: empty tables) and its configuration.
-    void prepare(int bills);
+    // Makes the database (0 bills: empty tables) and its configuration; fails unless the server
+    // reports the forced writes asked for.
+    void prepare(const BillDatabase& database);
 
     struct Times {
         double inProcess = 0;  // seconds, as the program measured itself
@@ -39,13 +50,14 @@ public:
     Shown program(int bills);
 
     // Writes the UPDATE texts for the first `ticks` listed bills; returns the file.
-    std::string writeUpdates(int bills, int ticks);
+    std::string writeUpdates(const BillDatabase& database, int ticks);
     struct Updates {
         double seconds = 0;
         std::optional<double> roundTrips;  // over the slow link
     };
-    Updates writeBack(int bills, int ticks);
-    Updates updateLoop(int bills, const std::string& updatesFile);
+    Updates writeBack(const BillDatabase& database, int ticks);
+    // Lists the bills first on its attachment, as the window does.
+    Updates updateLoop(const BillDatabase& database, const std::string& updatesFile);
 
     // From now on the contenders reach the server through bench_delay_proxy, which holds each
     // direction delayMs; the checks between runs still go straight to it.
@@ -53,18 +65,20 @@ public:
     // The round trips over the slow link so far, once every connection through it has ended.
     long settledRoundTrips();
     // The number of waiting bills marked confirmed; resetMarks() unmarks them all.
-    int markedBills(int bills);
-    void resetMarks(int bills);
+    int markedBills(const BillDatabase& database);
+    void resetMarks(const BillDatabase& database);
 
     std::map<std::string, std::string> selection(int bills);
 
 private:
-    std::string database(int bills) const;
-    std::string contenderDatabase(int bills) const;
-    std::string connectionFile(int bills, bool slow) const;
+    std::string location(const BillDatabase& database) const;
+    std::string contenderLocation(const BillDatabase& database) const;
+    std::string connectionFile(const BillDatabase& database, bool slow) const;
     std::string file(const std::string& name) const { return workDir_ + "/" + name; }
-    std::map<std::string, std::string> environment(int bills, const char* platform) const;
-    std::map<std::string, std::string> window(const std::vector<std::string>& arguments, int bills);
+    std::map<std::string, std::string> environment(const BillDatabase& database,
+                                                   const char* platform) const;
+    std::map<std::string, std::string> window(const std::vector<std::string>& arguments,
+                                              const BillDatabase& database);
 
     std::string programDir_;
     std::string workDir_;

@@ -20,7 +20,8 @@ using testsupport::settle;
 std::vector<int> rowsInView(const QtCheckListBox& list) {
     std::vector<int> rows;
     const QRect area = list.viewport()->rect();
-    for (int row = list.indexAt(area.topLeft()).row(); row >= 0 && row < list.model()->rowCount(); ++row) {
+    for (int row = list.indexAt(area.topLeft()).row(); row >= 0 && row < list.model()->rowCount();
+         ++row) {
         if (!list.visualRect(list.model()->index(row, 0)).intersects(area)) break;
         rows.push_back(row);
     }

@@ -1,6 +1,7 @@
 // bench_window: the program's own window, in-process, on the offscreen platform.
 //   formcreate EXPECTED        times FormCreate until the list holds every id
-//   writeback EXPECTED TICKS   times SpeedButton3Click with the first TICKS items ticked
+//   writeback EXPECTED TICKS   times SpeedButton3Click with the first TICKS items ticked, from
+//                              the click to the window's close
 //   selection EXPECTED         times select all / select none on the shown window
 // Reads the user id from Halvern.ini beside itself and the connection from the usual files.
 // Prints "name value" lines.

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-
 namespace bench {
 
 WindowProbe::WindowProbe() { QCoreApplication::instance()->installEventFilter(this); }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# make_bill_database.sh DATABASE PENDING USER: creates the bill database DATABASE (host:path)
-# with PENDING bills waiting for USER and as many bills that wait for nobody, interleaved in id
-# order: bill "SB" and eight digits waits when its number is odd. Credentials come from
-# ISC_USER / ISC_PASSWORD.
+# make_bill_database.sh DATABASE PENDING USER [FORCED_WRITES]: creates the bill database
+# DATABASE (host:path) with PENDING bills waiting for USER and as many bills that wait for
+# nobody, interleaved in id order: bill "SB" and eight digits waits when its number is odd.
+# FORCED_WRITES "on" (the server's default) or "off": whether the server waits for the disk at
+# each commit. Credentials come from ISC_USER / ISC_PASSWORD.
 #
 # A waiting bill has one to three sal_temp rows, none marked; one in ten waits through a
 # "DELETE" row of another user's bill, the rest through the user's own unmarked rows. The
@@ -13,12 +14,21 @@ schema=$(cd "$(dirname "$0")/../demo" && pwd)/bill-schema.sql
 database=$1
 pending=$2
 user=$3
+forced_writes=${4:-on}
+case $forced_writes in
+on) write_mode=sync ;;
+off) write_mode=async ;;
+*) echo "FORCED_WRITES must be on or off, not $forced_writes" >&2; exit 2 ;;
+esac
 
 {
     echo "CREATE DATABASE '$database' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;"
     cat "$schema"
     echo "COMMIT;"
-    cat <<SQL
+} | isql-fb -q -bail
+gfix -write "$write_mode" "$database"
+
+isql-fb -q -bail "$database" <<SQL
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE k INTEGER = 1;
@@ -53,4 +63,3 @@ END^
 SET TERM ; ^
 COMMIT;
 SQL
-} | isql-fb -q -bail

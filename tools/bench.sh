@@ -3,11 +3,12 @@
 # (isql-fb and a plain C++ loop over the client library). Builds into build-bench/ (or
 # $BENCH_BUILD_DIR), lays out a copy of the program beside the benchmark programs, makes the
 # bill databases on the server at 127.0.0.1:3050 and runs everything under a private Xvfb.
-# The figures go to docs/benchmarks.md. Options are handed to bench_run:
-#   --runs N (5)  --sizes 1000,10000,100000  --ticks 1000,10000  --out FILE
-#   --link-delay MS (10)  the slow link's delay each way
-#   --only slow-link      only the slow-link part (start-up with 10,000 bills, the write-back of
-#                         1,000 through a delaying proxy); replaces only its section of the file
+# The figures go to docs/benchmarks.md, each part's section naming this command line. Options
+# are handed to bench_run:
+#   --runs N (5)  --write-back-runs N (15)  --sizes 1000,10000,100000  --ticks 1000,10000
+#   --out FILE  --link-delay MS (10)  the slow link's delay each way
+#   --only PART,...  only the parts named (start-up, write-back, selection, memory, slow-link);
+#                    replaces only their sections of the file
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib/as-root.sh
@@ -37,8 +38,12 @@ export ISC_USER=SYSDBA ISC_PASSWORD
 unset DBX_CONNECTION_REGISTRY_FILE DBX_DRIVER_REGISTRY_FILE
 start_xvfb "$work"
 
+command="bash tools/bench.sh"
+for arg in "$@"; do command+=" $(printf '%q' "$arg")"; done
+
 echo "load average before: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 umask 077 # the connection files hold the password
 "$work/program/bench_run" --program "$work/program" --work "$work" \
-    --make-database "$root/bench/make_bill_database.sh" --out docs/benchmarks.md "$@"
+    --make-database "$root/bench/make_bill_database.sh" --out docs/benchmarks.md \
+    --command "$command" "$@"
 echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
