@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # progress-screenshot.sh PNG [BILLS]: saves a picture of the window with the progress window of a
 # long confirmation over it. Lays out the demo from the build in build/ (or
-# $SALSENDCHECK_BUILD_DIR) with BILLS (5000) more bills of the demo user, runs it in a private
+# $SALSENDCHECK_BUILD_DIR) with BILLS (20000) more bills of the demo user, runs it in a private
 # Xvfb, ticks every bill and confirms, and takes the picture once the bar has moved on.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 png=$(realpath -m "$1")
-bills=${2:-5000}
+bills=${2:-20000}
 build=${SALSENDCHECK_BUILD_DIR:-$here/../build}
 source "$here/lib/x11_session.sh"
 source "$here/lib/program_session.sh"
