@@ -370,16 +370,21 @@ run_held_no_wait() {
     expect_marks "O'Neil E2E003" S-E2E004 許E2E002 銷E2E001
 }
 
-# Waiting for a held bill: while the run waits, the bill before it is already committed, as a
-# connection of the run's own reads; once the holder ends its transaction with $1, the run marks
-# every bill and the program ends without a box.
-held_wait() {
+# Confirms every bill, waiting for locks, while another connection holds S-E2E004.
+confirm_with_held_bill() {
     configure_bills NONE WaitOnLocks=True
     hold_bill S-E2E004
     start_program
     expect_window
     press_select_all
     press_confirm
+}
+
+# Waiting for a held bill: while the run waits, the bill before it is already committed, as a
+# connection of the run's own reads; once the holder ends its transaction with $1, the run marks
+# every bill and the program ends without a box.
+held_wait() {
+    confirm_with_held_bill
     wait_until "$E2E_TIMEOUT" updates_wait || fail "no update waits for the held bill"
     expect_marks "O'Neil E2E003"
     end_holder "$1"
@@ -395,12 +400,7 @@ run_held_wait_rollback() { held_wait ROLLBACK; }
 # the statement: the bill before stays marked, the held one and the rest do not, no box comes
 # and the window stays with its ticks; after the holder's rollback a second press marks them.
 run_held_wait_stopped() {
-    configure_bills NONE WaitOnLocks=True
-    hold_bill S-E2E004
-    start_program
-    expect_window
-    press_select_all
-    press_confirm
+    confirm_with_held_bill
     # Before the progress window shows, the window is all there is to type into.
     xdotool key o space
     await_progress_window_while updates_wait
