@@ -10,6 +10,9 @@ namespace {
 // A cancel that found no statement running (the next one about to start, or the client has no
 // cancel call) is asked again after this long.
 constexpr std::chrono::milliseconds kCancelRetry{20};
+// A cancel that reached the statement but has not ended it is sent again after this long: the
+// server drops one that comes as the statement begins to wait on a lock.
+constexpr std::chrono::seconds kCancelResend{1};
 
 }  // namespace
 
@@ -36,7 +39,7 @@ WriteBackRun::~WriteBackRun() {
 
 void WriteBackRun::requestStop() {
     if (stop_.exchange(true)) return;
-    canceller_ = std::thread([this] { cancelUntilReached(); });
+    canceller_ = std::thread([this] { cancelUntilEnded(); });
 }
 
 bool WriteBackRun::finished() const {
@@ -81,16 +84,16 @@ void WriteBackRun::runStatements() noexcept {
     notify_();
 }
 
-// Once the cancel has reached a statement it is not asked again: a cancel that arrives when
-// nothing runs could end the next statement on the connection, of a later run.
-void WriteBackRun::cancelUntilReached() noexcept {
+// The connection takes a cancel only while a statement runs and withdraws one that comes too
+// late, so sending it again cannot end a statement of a later run.
+void WriteBackRun::cancelUntilEnded() noexcept {
     std::unique_lock lock(mutex_);
     while (!workerDone_) {
         lock.unlock();
         const bool reached = cancel_();
         lock.lock();
-        if (reached) break;
-        workerEnded_.wait_for(lock, kCancelRetry, [this] { return workerDone_; });
+        const std::chrono::milliseconds pause = reached ? kCancelResend : kCancelRetry;
+        workerEnded_.wait_for(lock, pause, [this] { return workerDone_; });
     }
     cancellerDone_ = true;
     lock.unlock();

@@ -32,7 +32,7 @@ public:
     int done() const { return done_; }
 
     // The next statement does not start, and the one in flight is cancelled, again and again
-    // until the cancel reaches it or it ends.
+    // until it ends.
     void requestStop();
     bool stopRequested() const { return stop_; }
 
@@ -44,7 +44,7 @@ public:
 
 private:
     void runStatements() noexcept;
-    void cancelUntilReached() noexcept;
+    void cancelUntilEnded() noexcept;
 
     db::SqlQuery& query_;
     const std::vector<std::string> statements_;

@@ -287,9 +287,10 @@ TEST_F(HeldBill, AStopCancelsTheWaitingStatementAndASecondPressFinishesTheRun) {
 }
 
 // A stop whose cancel does not end the statement: the client has no cancel call (the cancel
-// never finds a statement, and is asked again and again), or the cancel cannot reach the server
-// (it is asked once). The statement runs to its end and marks its bill, and the run stops
-// after it; from 5 s after the stop on, the window offers to end the program.
+// never finds a statement, and is asked again every few milliseconds), or the cancel cannot
+// reach the server (it is sent again every second). The statement runs to its end and marks its
+// bill, and the run stops after it; from 5 s after the stop on, the window offers to end the
+// program.
 struct UnheardStopCase {
     const char* name;
     bool cancelReachesAStatement;
@@ -323,11 +324,10 @@ TEST_P(UnheardStop, TheStatementRunsToItsEndAndTheWindowOffersToEndTheProgram) {
     EXPECT_EQ(view.log, (Log{"busy", "run", "progress 1/3", "progress 1/3 stopping",
                              "progress 1/3 等候單據 B，已 4 秒 stopping",
                              "progress 1/3 資料庫沒有回應，無法停止。 stopping [end]"}));
-    if (!GetParam().cancelReachesAStatement) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (cancels < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // At least a second of retries: the sends that follow a first one that reached the server.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cancels < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     holder.rollback();
     ASSERT_TRUE(view.awaitRunEnd(*form));
@@ -335,14 +335,29 @@ TEST_P(UnheardStop, TheStatementRunsToItsEndAndTheWindowOffersToEndTheProgram) {
     EXPECT_EQ(errorBoxes, std::vector<std::string>{});
     EXPECT_FALSE(view.closed);
     EXPECT_TRUE(ticksKept(*form, 3));
-    if (GetParam().cancelReachesAStatement)
-        EXPECT_EQ(cancels, 1);
-    else
-        EXPECT_GE(cancels, 3);
+    EXPECT_GE(cancels, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(WriteBack, UnheardStop, testing::ValuesIn(kUnheardStopCases),
                          testsupport::RowName());
+
+// The server drops a cancel that comes as the statement begins to wait; the next send ends it.
+// Needs a driver whose cancel reaches the server.
+TEST_F(HeldBill, ACancelLostOnTheWayIsSentAgainAndEndsTheWait) {
+    holdAndTickAll("B");
+    form->cancelStatement = [this] {
+        return ++cancels == 1 || form->SQLConnection1.cancel();
+    };
+    confirmUntilItWaits();
+    lookAt(*form, 1000);
+    run(*form, &TFormSalSendCheck::stopRun);
+    ASSERT_TRUE(view.awaitRunEnd(*form, std::chrono::seconds(10))) << "the cancel did not end it";
+
+    EXPECT_EQ(confirmedIds(), Ids{"A"});
+    EXPECT_EQ(errorBoxes, std::vector<std::string>{});
+    EXPECT_GE(cancels, 2);
+    EXPECT_TRUE(ticksKept(*form, 3));
+}
 
 // A statement that fails for a reason of its own shows its error box whether or not a stop was
 // asked: the user learns that the bill was refused, not merely left.
