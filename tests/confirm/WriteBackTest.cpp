@@ -9,7 +9,6 @@
 
 #include "BillDatabaseFixture.h"
 #include "support/RowName.h"
-#include "support/ServerSetup.h"
 
 namespace {
 
@@ -238,11 +237,15 @@ protected:
     // Presses "確認後離開" and returns once the run's statement waits for the held rows.
     void confirmUntilItWaits() {
         run(*form, &TFormSalSendCheck::SpeedButton3Click);
-        testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        ASSERT_TRUE(testsupport::awaitLockWait(monitor, [deadline] {
-            return std::chrono::steady_clock::now() >= deadline;
-        })) << "no statement waits";
+        ASSERT_TRUE(db.awaitLockWait(std::chrono::seconds(30))) << "no statement waits";
+    }
+
+    // Stops the waiting run a second into it and returns once the cancel has ended it.
+    void stopUntilTheCancelEndsIt() {
+        lookAt(*form, 1000);
+        run(*form, &TFormSalSendCheck::stopRun);
+        ASSERT_TRUE(view.awaitRunEnd(*form, std::chrono::seconds(10)))
+            << "the cancel did not end it";
     }
 
     // The calls of a cancel of the test's own; before the form, whose run may call it last.
@@ -269,9 +272,7 @@ TEST_F(HeldBill, TheProgressShowsAfterASecondThoughNoStatementEndedAndNamesTheBi
 TEST_F(HeldBill, AStopCancelsTheWaitingStatementAndASecondPressFinishesTheRun) {
     holdAndTickAll("B");
     confirmUntilItWaits();
-    lookAt(*form, 1000);
-    run(*form, &TFormSalSendCheck::stopRun);
-    ASSERT_TRUE(view.awaitRunEnd(*form, std::chrono::seconds(10))) << "the cancel did not end it";
+    ASSERT_NO_FATAL_FAILURE(stopUntilTheCancelEndsIt());
 
     EXPECT_EQ(confirmedIds(), Ids{"A"});
     EXPECT_EQ(errorBoxes, std::vector<std::string>{});
@@ -345,13 +346,9 @@ INSTANTIATE_TEST_SUITE_P(WriteBack, UnheardStop, testing::ValuesIn(kUnheardStopC
 // Needs a driver whose cancel reaches the server.
 TEST_F(HeldBill, ACancelLostOnTheWayIsSentAgainAndEndsTheWait) {
     holdAndTickAll("B");
-    form->cancelStatement = [this] {
-        return ++cancels == 1 || form->SQLConnection1.cancel();
-    };
+    form->cancelStatement = [this] { return ++cancels == 1 || form->SQLConnection1.cancel(); };
     confirmUntilItWaits();
-    lookAt(*form, 1000);
-    run(*form, &TFormSalSendCheck::stopRun);
-    ASSERT_TRUE(view.awaitRunEnd(*form, std::chrono::seconds(10))) << "the cancel did not end it";
+    ASSERT_NO_FATAL_FAILURE(stopUntilTheCancelEndsIt());
 
     EXPECT_EQ(confirmedIds(), Ids{"A"});
     EXPECT_EQ(errorBoxes, std::vector<std::string>{});

@@ -190,7 +190,7 @@ TEST_F(RealDriverTest, CancelEndsAWaitingStatementWithTheServersCancelError) {
 
     auto run = std::async(std::launch::async, [&] { return errorOf(markB2); });
     EXPECT_TRUE(
-        database.awaitLockWait([&] { return run.wait_for(2ms) == std::future_status::ready; }));
+        database.awaitLockWait([&] { return run.wait_for(0s) == std::future_status::ready; }));
     EXPECT_TRUE(connection.cancel());
     if (run.wait_for(30s) != std::future_status::ready) {
         ADD_FAILURE() << "the update still waits";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
@@ -84,7 +85,9 @@ TEST_F(StatementTest, StatementEndsOnlyOnceTheCancelUnderWayHasReturned) {
     connection.open();
     EXPECT_FALSE(connection.cancel());
     std::thread canceller([&] {
-        while (!connection.cancel()) std::this_thread::yield();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!connection.cancel() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
     });
     const std::string message = failureOf([&] { connection.execute("wait"); });
     connection.close();

@@ -150,14 +150,17 @@ public:
     }
 
 private:
+    // Bounded, so that a cancel that never comes fails the test rather than hanging it.
     dbx::ResultCode waitForCancel() {
+        bool came;
         {
             std::unique_lock lock(mutex);
             waiting = true;
             cancelled = false;
-            changed.wait(lock, [] { return cancelled; });
+            came = changed.wait_for(lock, std::chrono::seconds(10), [] { return cancelled; });
             waiting = false;
         }
+        if (!came) return failWith(Failure{dbx::kStatementFailed, {"no cancel came", 0, 0}});
         return failWith(
             Failure{dbx::kStatementFailed, {"operation was cancelled", 335544794, -901}});
     }

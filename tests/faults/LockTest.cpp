@@ -5,7 +5,6 @@
 #include <future>
 
 #include "FaultFixture.h"
-#include "support/ServerSetup.h"
 
 namespace {
 
@@ -50,9 +49,7 @@ protected:
                                      void (testsupport::Session::*end)()) {
         std::atomic<bool> runEnded = false;
         auto releaser = std::async(std::launch::async, [&] {
-            testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
-            const bool waited =
-                testsupport::awaitLockWait(monitor, [&] { return runEnded.load(); });
+            const bool waited = db.awaitLockWait([&] { return runEnded.load(); });
             (holder.*end)();
             return waited;
         });

@@ -7,6 +7,8 @@
 
 #include <cstdarg>
 
+#include "OneAttachment.h"
+
 namespace {
 
 template <typename Function>
@@ -30,18 +32,10 @@ ISC_STATUS isc_detach_database(ISC_STATUS* status, isc_db_handle* db) {
     return FORWARD(isc_detach_database, status, db);
 }
 
-// Started on one attachment, as the driver starts every transaction.
 ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr, short count, ...) {
-    struct {
-        isc_db_handle* db;
-        ISC_LONG length;
-        const ISC_SCHAR* parameters;
-    } one{};
     va_list arguments;
     va_start(arguments, count);
-    one.db = va_arg(arguments, isc_db_handle*);
-    one.length = va_arg(arguments, int);
-    one.parameters = va_arg(arguments, const ISC_SCHAR*);
+    OneAttachment one = takeOneAttachment(arguments);
     va_end(arguments);
     return FORWARD(isc_start_multiple, status, tr, 1, &one);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "OneAttachment.h"
+
 namespace {
 
 std::vector<std::string> calls;
@@ -16,13 +18,18 @@ std::vector<std::string> calls;
 template <typename Function>
 Function real(Function, const char* name) {
     static void* client = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
-    calls.emplace_back(name);
     return reinterpret_cast<Function>(dlsym(client, name));
+}
+
+template <typename Function>
+Function counted(Function function, const char* name) {
+    calls.emplace_back(name);
+    return real(function, name);
 }
 
 }  // namespace
 
-#define FORWARD(name, ...) real(&name, #name)(__VA_ARGS__)
+#define FORWARD(name, ...) counted(&name, #name)(__VA_ARGS__)
 
 extern "C" {
 
@@ -53,24 +60,13 @@ ISC_STATUS isc_dsql_fetch(ISC_STATUS* status, isc_stmt_handle* statement, unsign
     return FORWARD(isc_dsql_fetch, status, statement, version, sqlda);
 }
 
-// Started on one attachment, as the driver starts every transaction.
 ISC_STATUS isc_start_transaction(ISC_STATUS* status, isc_tr_handle* tr, short count, ...) {
-    struct {
-        isc_db_handle* db;
-        ISC_LONG length;
-        const ISC_SCHAR* parameters;
-    } one{};
     va_list arguments;
     va_start(arguments, count);
-    one.db = va_arg(arguments, isc_db_handle*);
-    one.length = va_arg(arguments, int);
-    one.parameters = va_arg(arguments, const ISC_SCHAR*);
+    OneAttachment one = takeOneAttachment(arguments);
     va_end(arguments);
     calls.emplace_back("isc_start_transaction");
-    static void* client = dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD);
-    auto multiple =
-        reinterpret_cast<decltype(&isc_start_multiple)>(dlsym(client, "isc_start_multiple"));
-    return multiple(status, tr, 1, &one);
+    return real(&isc_start_multiple, "isc_start_multiple")(status, tr, 1, &one);
 }
 
 ISC_STATUS isc_commit_transaction(ISC_STATUS* status, isc_tr_handle* tr) {

@@ -104,7 +104,7 @@ int DriverTest::otherTransactions() {
 
 bool DriverTest::awaitLockWait(const std::future<dbx::ResultCode>& run) {
     return database.awaitLockWait(
-        [&] { return run.wait_for(std::chrono::milliseconds(2)) == std::future_status::ready; });
+        [&] { return run.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 }
 
 }  // namespace fbtest

@@ -24,7 +24,6 @@
 #include "support/Configuration.h"
 #include "support/ErrorBoxWatcher.h"
 #include "support/RowName.h"
-#include "support/ServerSetup.h"
 #include "support/TestDatabase.h"
 
 namespace {
@@ -69,11 +68,7 @@ protected:
     // Clicks "確認後離開" and returns once the run's statement waits for the held row.
     void confirmUntilItWaits() {
         QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
-        testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        ASSERT_TRUE(testsupport::awaitLockWait(monitor, [deadline] {
-            return std::chrono::steady_clock::now() >= deadline;
-        })) << "no statement waits";
+        ASSERT_TRUE(db.awaitLockWait(std::chrono::seconds(30))) << "no statement waits";
     }
 
     bool awaitProgressWindow() {
@@ -122,8 +117,7 @@ TEST_F(RunWindowTest, TheProgressWindowShowsAfterASecondWhileTheFirstStatementWa
     confirmUntilItWaits();
     ASSERT_TRUE(awaitProgressWindow());
     EXPECT_GE(sinceThePress.elapsed(), 1000);
-    testsupport::Session monitor(db.database(), testsupport::sysdbaPassword());
-    EXPECT_TRUE(testsupport::someStatementWaitsForALock(monitor));
+    EXPECT_TRUE(db.someStatementWaitsForALock());
 
     EXPECT_EQ(progress()->parentWidget(), form.get());
     EXPECT_EQ(progress()->windowModality(), Qt::WindowModal);

@@ -1,8 +1,10 @@
 #include "support/ServerSetup.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -53,9 +55,13 @@ bool someStatementWaitsForALock(Session& monitor) {
     return monitor.query(waiting).at(0).at(0) != "0";
 }
 
+// Each look is a transaction that has every attachment report its state: a pause between looks
+// leaves the server to the statements under test.
 bool awaitLockWait(Session& monitor, const std::function<bool()>& ended) {
-    while (!ended())
+    while (!ended()) {
         if (someStatementWaitsForALock(monitor)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return false;
 }
 

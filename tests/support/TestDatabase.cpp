@@ -41,6 +41,16 @@ bool TestDatabase::awaitLockWait(const std::function<bool()>& ended) {
     return testsupport::awaitLockWait(monitor, ended);
 }
 
+bool TestDatabase::awaitLockWait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    return awaitLockWait([deadline] { return std::chrono::steady_clock::now() >= deadline; });
+}
+
+bool TestDatabase::someStatementWaitsForALock() {
+    Session monitor(database_, sysdbaPassword());
+    return testsupport::someStatementWaitsForALock(monitor);
+}
+
 void createBillTables(Session& session) {
     createBillTables(session, sourceDir() + "/" + kBillSchemaFile);
 }

@@ -3,6 +3,7 @@
 // made for one test and dropped after it, and a second connection of the test's own to set up
 // and read back rows. The SYSDBA password is read from where the server package put it.
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -46,6 +47,10 @@ public:
     // True once some statement on the database waits for a row lock that another transaction
     // holds; false once ended(), asked between looks, says the awaited statement has ended.
     bool awaitLockWait(const std::function<bool()>& ended);
+    // The same, given up after timeout.
+    bool awaitLockWait(std::chrono::milliseconds timeout);
+    // Whether some statement on the database waits for a row lock now.
+    bool someStatementWaitsForALock();
 
 private:
     TempDir dir_;
