@@ -31,6 +31,4 @@ tools/make-demo.sh "$build/bin" "$demo"
 if [ -z "$screenshot" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec "$demo/salsendcheck"
 fi
-export SALSENDCHECK_WINDOW_LAYOUT
-SALSENDCHECK_WINDOW_LAYOUT=$(realpath "$build/window_layout.sh")
 exec tools/headless-run.sh "$demo" "${screenshot:-$demo/screenshot.png}"

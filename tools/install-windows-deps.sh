@@ -33,8 +33,11 @@ install_missing() {
     mapfile -t missing < <(missing_of "$@")
     [ ${#missing[@]} -gt 0 ] || return 0
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    if server_listens && apt-get install -s -qq --no-install-recommends "${missing[@]}" |
-        grep -q '^Inst [^ ]* \['; then
+    # The plan is read whole: grep -q stops at its first match, and under pipefail the writer's
+    # SIGPIPE would turn a found upgrade into none.
+    local plan
+    plan=$(apt-get install -s -qq --no-install-recommends "${missing[@]}")
+    if server_listens && grep -q '^Inst [^ ]* \[' <<<"$plan"; then
         echo "install-windows-deps: installing ${missing[*]} upgrades packages that the running" \
             "Firebird server may have loaded; install them before the server starts" \
             "(tools/install-windows-deps.sh, then tools/start-firebird.sh)" >&2

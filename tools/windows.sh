@@ -69,7 +69,7 @@ trap 'run_within --quiet 60 wineserver -k || true; stop_xvfb; rm -rf "$x_work"' 
 
 # The tests pack the zips.
 test_windows "$build64"
-if runs_32bit_programs; then
+if [ "$bridge32" = ON ]; then
     test_windows "$build32"
 else
     echo "NOT RUN: the 32-bit Windows tests and bridge; this machine cannot run 32-bit programs" >&2

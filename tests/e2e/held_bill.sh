@@ -54,24 +54,23 @@ start_holder() {
 
 release_holder() {
     echo rollback >&7
-    wait_until "$E2E_TIMEOUT" grep -qx released "$WORK/holder.out" || fail "the holder did not roll back"
+    wait_until "$E2E_TIMEOUT" grep -qx released "$WORK/holder.out" ||
+        fail "the holder did not roll back"
 }
 
+holder_gone() { ! kill -0 "$HOLDER_PID" 2>/dev/null; }
+
+# The holder rolls back at the end of its input and detaches, so that the database can be
+# dropped; one that does not is killed.
 end_held_bill() {
-    if [ -n "${HOLDER_PID:-}" ]; then kill "$HOLDER_PID" 2>/dev/null || true; fi
+    if [ -n "${HOLDER_PID:-}" ]; then
+        exec 7>&- 2>/dev/null || true
+        wait_until "$E2E_TIMEOUT" holder_gone || kill "$HOLDER_PID" 2>/dev/null || true
+        wait "$HOLDER_PID" 2>/dev/null || true
+    fi
     end_session
     drop_database
 }
-
-statement_waits() {
-    [ "$(query_lines "SELECT COUNT(*) FROM MON\$STATEMENTS s
-                      JOIN MON\$RECORD_STATS r ON r.MON\$STAT_ID = s.MON\$STAT_ID
-                      WHERE s.MON\$STATE = 1 AND r.MON\$RECORD_WAITS > 0" | tr -d ' ')" != 0 ]
-}
-
-progress_window() { visible_windows_titled "$WINDOW_TITLE" | grep -vx "$MAIN_WINDOW" || true; }
-has_progress_window() { [ -n "$(progress_window)" ]; }
-has_no_progress_window() { ! has_progress_window; }
 
 # Confirms every bill and returns once the progress window shows over the waiting run.
 confirm_into_the_wait() {
@@ -80,10 +79,12 @@ confirm_into_the_wait() {
     list_is_blank && fail "no bill is listed"
     press_select_all
     press_confirm
-    wait_until "$E2E_TIMEOUT" statement_waits || fail "no statement waits for the held bill"
+    wait_until "$E2E_TIMEOUT" statements_wait_for_locks ||
+        fail "no statement waits for the held bill"
     wait_until "$E2E_TIMEOUT" has_progress_window || fail "no progress window during the wait"
     PROGRESS_WINDOW=$(progress_window)
-    statement_waits || fail "the waiting statement ended before the progress window showed"
+    statements_wait_for_locks ||
+        fail "the waiting statement ended before the progress window showed"
     [ "$(marks)" = "S-E2E001 Y S-E2E002 Y S-E2E003 - S-E2E004 - S-E2E005 - " ] ||
         fail "marks during the wait: $(marks)"
 }
@@ -98,7 +99,7 @@ wait_answered() {
     "$NET_WM_PING" "$MAIN_WINDOW" "$PING_TIMEOUT_MS" || fail "the window did not answer the ping"
     "$NET_WM_PING" "$PROGRESS_WINDOW" "$PING_TIMEOUT_MS" ||
         fail "the progress window did not answer the ping"
-    statement_waits || fail "the statement ended before the pings were answered"
+    statements_wait_for_locks || fail "the statement ended before the pings were answered"
     release_holder
     finish_with_exit_code
     all_marked

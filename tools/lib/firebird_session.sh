@@ -55,3 +55,12 @@ query_lines() {
     printf 'SET HEADING OFF;\n%s;\n' "$1" | run_sql "$DATABASE" |
         iconv -f CP950 -t UTF-8 | sed -e 's/ *$//' -e '/^$/d'
 }
+
+# At least $1 (1 by default) statements on the database wait for a row lock that another
+# transaction holds.
+statements_wait_for_locks() {
+    [ "$(query_lines "SELECT COUNT(*) FROM MON\$STATEMENTS s
+                      JOIN MON\$RECORD_STATS r ON r.MON\$STAT_ID = s.MON\$STAT_ID
+                      WHERE s.MON\$STATE = 1 AND r.MON\$RECORD_WAITS > 0" | tr -d ' ')" -ge \
+        "${1:-1}" ]
+}

@@ -53,6 +53,12 @@ visible_windows_titled() {
 has_window_titled() { [ -n "$(visible_windows_titled "$1")" ]; }
 has_no_window_titled() { ! has_window_titled "$1"; }
 
+# The program's progress window: the visible windows titled as its main window ($WINDOW_TITLE)
+# but for that one ($MAIN_WINDOW).
+progress_window() { visible_windows_titled "$WINDOW_TITLE" | grep -vx "$MAIN_WINDOW" || true; }
+has_progress_window() { [ -n "$(progress_window)" ]; }
+has_no_progress_window() { ! has_progress_window; }
+
 # Prints the id of the first visible window titled exactly $1 once there is one; $2: timeout.
 wait_for_window() {
     local title=$1 timeout=${2:-$E2E_TIMEOUT}

@@ -33,15 +33,16 @@ make_own_prefix() {
     fi
 }
 
+# The programs go first: a database they are still attached to cannot be dropped.
 end_real_server_session() {
     release_holder
-    stop_private_server
-    [ -z "$PRIVATE_DIR" ] || rm -rf "$PRIVATE_DIR"
-    drop_database
     if [ -n "$OWN_PREFIX" ]; then
         run_within --quiet "$WINE_CALL_TIME_LIMIT" wineserver -k || true
         rm -rf "$OWN_PREFIX"
     fi
+    stop_private_server
+    [ -z "$PRIVATE_DIR" ] || rm -rf "$PRIVATE_DIR"
+    drop_database
 }
 
 # The client library that the shipped dbxdrivers.ini names, from the bridge's folder; none in a
@@ -215,14 +216,6 @@ release_holder() {
     HOLDER_PID=
 }
 
-# At least $1 (1 by default) updates of other attachments wait for a row lock.
-updates_wait() {
-    [ "$(query_lines "SELECT COUNT(*) FROM MON\$STATEMENTS s
-                      JOIN MON\$RECORD_STATS r ON r.MON\$STAT_ID = s.MON\$STAT_ID
-                      WHERE s.MON\$STATE = 1 AND r.MON\$RECORD_WAITS > 0" | tr -d ' ')" -ge \
-        "${1:-1}" ]
-}
-
 # --- A private server -----------------------------------------------------------------------
 
 FIREBIRD_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
@@ -232,7 +225,7 @@ free_port() {
     local port
     for _ in $(seq 1 100); do
         port=$((20000 + RANDOM % 40000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return 0; }
+        listening_on "$port" || { echo "$port"; return 0; }
     done
     return 1
 }
@@ -243,6 +236,7 @@ listening_on() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # security database and SYSDBA password, so that the run may kill it; DATABASE_PASSWORD is its
 # password from then on. Only its process sees that configuration.
 make_private_server() {
+    drop_database
     PRIVATE_DIR=$(mktemp -d)
     PRIVATE_PORT=$(free_port) || fail "no free port"
     DATABASE_PASSWORD=pw$RANDOM$RANDOM
@@ -385,7 +379,7 @@ confirm_with_held_bill() {
 # every bill and the program ends without a box.
 held_wait() {
     confirm_with_held_bill
-    wait_until "$E2E_TIMEOUT" updates_wait || fail "no update waits for the held bill"
+    wait_until "$E2E_TIMEOUT" statements_wait_for_locks || fail "no update waits for the held bill"
     expect_marks "O'Neil E2E003"
     end_holder "$1"
     finish_with_exit_code
@@ -403,11 +397,11 @@ run_held_wait_stopped() {
     confirm_with_held_bill
     # Before the progress window shows, the window is all there is to type into.
     xdotool key o space
-    await_progress_window_while updates_wait
+    await_progress_window_while statements_wait_for_locks
     expect_marks "O'Neil E2E003"
     try_input_during_the_run
     expect_wait_answered S-E2E004 "1 / 4"
-    updates_wait || fail "the statement ended during the wait"
+    statements_wait_for_locks || fail "the statement ended during the wait"
     press_key_in_window "$PROGRESS_WINDOW" Escape
     expect_window_given_back
     expect_marks "O'Neil E2E003"
@@ -468,6 +462,7 @@ Failed to establish a connection.'
 # an empty list.
 run_server_unreachable() {
     write_user_id
+    drop_database
     DATABASE=127.0.0.1/$(free_port):/tmp/none.fdb
     write_database_entry "$PROGRAM_DIR/dbxconnections.ini"
     start_program
@@ -506,7 +501,7 @@ run_concurrent() {
         press_select_all
         press_confirm
     done
-    wait_until "$E2E_TIMEOUT" updates_wait "$CONCURRENT_PROGRAMS" ||
+    wait_until "$E2E_TIMEOUT" statements_wait_for_locks "$CONCURRENT_PROGRAMS" ||
         fail "not every program waits for the first bill"
     end_holder ROLLBACK
     for PROGRAM_PID in "${programs[@]}"; do finish_with_exit_code; done

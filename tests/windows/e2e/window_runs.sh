@@ -68,9 +68,9 @@ source "$ROOT/tools/lib/firebird_session.sh"
 source "$HERE/wine_session.sh"
 source "$HERE/real_server_session.sh"
 
+trap 'end_wine_session; end_real_server_session' EXIT
 [ -z "${WINE_PREFIX_TEMPLATE:-}" ] || make_own_prefix "$WINE_PREFIX_TEMPLATE"
 begin_wine_session
-trap 'end_wine_session; end_real_server_session' EXIT
 ALL_SCENARIOS="no_configuration registry_file confirm_all confirm_all_big5 refused_update keys
     minimise_restore started_maximised started_minimised held_no_wait held_wait_commit
     held_wait_rollback held_wait_stopped server_killed server_unreachable concurrent

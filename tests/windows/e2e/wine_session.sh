@@ -11,6 +11,7 @@ WINE_CALL_TIME_LIMIT=${WINE_CALL_TIME_LIMIT:-60}
 DBX_KEY='HKCU\Software\Borland\DBExpress'
 USER_ID="王小明"
 OPENBOX_PID=
+WORK=
 
 fail() {
     echo "FAILED: ${CURRENT:-}: $*" >&2
@@ -36,7 +37,6 @@ wine_run() {
 # One X server, one window manager and one Wine server for every scenario.
 begin_wine_session() {
     WORK=$(mktemp -d)
-    trap end_wine_session EXIT
     # The X server of the Wine session that tools/windows.sh runs, or one of our own for a
     # session that starts with our first program.
     if [ -n "${SALSENDCHECK_WINE_DISPLAY:-}" ]; then
@@ -60,7 +60,9 @@ load_window_layout() {
     source "$WORK/window_layout.sh"
 }
 
+# Nothing to end before the session began.
 end_wine_session() {
+    [ -n "$WORK" ] || return 0
     [ -z "${PROGRAM_PID:-}" ] || kill "$PROGRAM_PID" 2>/dev/null || true
     wine_run --quiet reg delete "$DBX_KEY" /f || true
     [ -z "$OPENBOX_PID" ] || kill "$OPENBOX_PID" 2>/dev/null || true
@@ -505,11 +507,6 @@ run_site() {
 }
 
 # --- The progress window of a run that waits ------------------------------------------------
-
-# The progress window is the other visible window titled as the window.
-progress_window() { visible_windows_titled "$WINDOW_TITLE" | grep -vx "$MAIN_WINDOW" || true; }
-has_progress_window() { [ -n "$(progress_window)" ]; }
-has_no_progress_window() { ! has_progress_window; }
 
 # Waits for the progress window while the statement in flight still waits, as the command $@
 # tells, and sets PROGRESS_WINDOW.
