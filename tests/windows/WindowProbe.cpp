@@ -120,14 +120,6 @@ int printWindow() {
     return 0;
 }
 
-int restoreOwner() {
-    const HWND window = confirmationWindow();
-    const HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
-    if (!owner) return 1;
-    PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
-    return 0;
-}
-
 HWND progressWindow() { return FindWindowW(L"TProgressWindow", nullptr); }
 
 BOOL CALLBACK printProgressControl(HWND child, LPARAM) {
@@ -188,11 +180,12 @@ int printSpot(const char* caption) {
     return 0;
 }
 
-int closeOwner() {
+// The system command as the owner's task bar button gives it: SC_RESTORE, SC_CLOSE.
+int postToOwner(WPARAM command) {
     const HWND window = confirmationWindow();
     const HWND owner = window ? GetWindow(window, GW_OWNER) : nullptr;
     if (!owner) return 1;
-    PostMessageW(owner, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageW(owner, WM_SYSCOMMAND, command, 0);
     return 0;
 }
 
@@ -211,12 +204,12 @@ int main(int argc, char** argv) {
     if (command == "box" && argc > 2) return printBox(argv[2]);
     if (command == "list") return printList();
     if (command == "window") return printWindow();
-    if (command == "restore") return restoreOwner();
+    if (command == "restore") return postToOwner(SC_RESTORE);
     if (command == "input") return printInput();
     if (command == "hung") return printHung();
     if (command == "progress") return printProgress();
     if (command == "spot" && argc > 2) return printSpot(argv[2]);
-    if (command == "close") return closeOwner();
+    if (command == "close") return postToOwner(SC_CLOSE);
     std::fprintf(stderr,
                  "usage: window_probe box CAPTION | list | window | restore | input | hung | "
                  "progress | spot CAPTION | close\n");
