@@ -11,7 +11,6 @@
 // refreshRun decides what the progress window shows and, at the end, closes the window, shows
 // the error box (it throws) or just gives the window back after a stop.
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "confirm/Progress.h"
 #include "db/DataSets.h"
 #include "db/SqlConnection.h"
+#include "platform/Platform.h"
 
 class TFormSalSendCheck {
 public:
@@ -71,7 +71,7 @@ public:
     // nothing runs or the client cannot. Tests take the cancel away with their own.
     std::function<bool()> cancelStatement = [this] { return SQLConnection1.cancel(); };
     // Ends the process at once, its run's threads with it. Tests note the exit code instead.
-    std::function<void(int exitCode)> endProcess = [](int exitCode) { std::_Exit(exitCode); };
+    std::function<void(int exitCode)> endProcess = platform::endProcessNow;
 
 private:
     struct ActiveRun;

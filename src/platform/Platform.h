@@ -1,7 +1,7 @@
 #pragma once
 // The services the program takes from its operating system, in one place: the profile (INI)
 // file reader, the executable's own path, the ANSI code page (950, Big5), per-user settings
-// (a registry string, an environment value) and the loading of libraries. The
+// (a registry string, an environment value), the loading of libraries and the process's end. The
 // operating system's side lives in posix/ and win32/; on Windows the profile file, the path,
 // the settings and display text come from the Windows services themselves. Text in and out is
 // bytes in the ANSI code page unless a function says UTF-8.
@@ -105,5 +105,12 @@ void* loadLibrary(const std::string& name);
 // The address of an exported function; nullptr when the library has none of that name.
 void* librarySymbol(void* library, const char* name);
 void unloadLibrary(void* library);
+
+// --- The process ---------------------------------------------------------------------------
+
+// Ends the process at once with exitCode, running no more of its code: no exit handler, no
+// static destructor and, on Windows, no library's detach code, any of which might wait on a
+// thread that is stuck in the client library. The program writes no file, so nothing is lost.
+[[noreturn]] void endProcessNow(int exitCode) noexcept;
 
 }  // namespace platform
