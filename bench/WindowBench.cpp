@@ -14,6 +14,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "WindowProbe.h"
 #include "confirm/FormView.h"
@@ -32,15 +33,21 @@ class NoWindow : public FormView {
     void runChanged() noexcept override {}
     void showProgress(const ProgressPicture&) override {}
     void hideProgress() noexcept override {}
+    void showStartWindow(const StartPicture&) override {}
+    void hideStartWindow() noexcept override {}
 };
 
-// FormCreate alone, filling the Qt list as the window's does.
+// FormCreate alone, its start-up's run included, filling the Qt list as the window's does.
 void measureFormCreate(int expected) {
     NoWindow window;
     TFormSalSendCheck form(window);
     QtCheckListBox list(form.CheckListBox1);
     const Clock::time_point start = Clock::now();
     form.FormCreate();
+    while (form.runActive()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        form.refreshRun();
+    }
     const std::chrono::duration<double> elapsed = Clock::now() - start;
     if (form.CheckListBox1.count() != expected || list.model()->rowCount() != expected)
         throw std::runtime_error("listed " + std::to_string(form.CheckListBox1.count()) +

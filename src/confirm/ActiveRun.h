@@ -1,22 +1,27 @@
 #pragma once
-// What the window holds while a write-back runs, for the form's own sources.
+// What the window holds while a run is on, for the form's own sources.
 
+#include <memory>
+
+#include "confirm/DatabaseRun.h"
 #include "confirm/FrmInstorageSendCheck.h"
-#include "confirm/WriteBackRun.h"
 
-// Taken back in reverse order when the run ends: its threads joined, the progress window
-// closed, the window's input given back, the busy pointer gone; then the outcome shows.
+// Taken back in reverse order when the run ends: its threads joined (unless the start-up's was
+// left behind), the start or progress window closed, the window's input given back, the busy
+// pointer gone; then the outcome shows.
 struct TFormSalSendCheck::ActiveRun {
-    ActiveRun(TFormSalSendCheck& form, std::vector<std::string> billIds,
-              std::vector<std::string> statements)
-        : busy(form.view_),
+    ActiveRun(TFormSalSendCheck& form, bool startUp, std::unique_ptr<RunDisplay> display,
+              std::vector<DatabaseRun::Step> steps)
+        : startUp(startUp),
+          busy(form.view_),
           input(form.view_),
-          progress(form.view_, form.progressTiming, std::move(billIds)),
-          work(form.SQLQuery1, std::move(statements), form.cancelStatement,
-               [&view = form.view_] { view.runChanged(); }) {}
+          display(std::move(display)),
+          work(std::make_unique<DatabaseRun>(std::move(steps), form.cancelStatement,
+                                             [&view = form.view_] { view.runChanged(); })) {}
 
+    const bool startUp;
     BusyScope busy;
     RunScope input;
-    RunProgress progress;
-    WriteBackRun work;
+    std::unique_ptr<RunDisplay> display;
+    std::unique_ptr<DatabaseRun> work;
 };

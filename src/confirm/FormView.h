@@ -19,6 +19,14 @@ struct ProgressPicture {
     bool operator==(const ProgressPicture&) const = default;
 };
 
+// What the start window shows while the start-up waits on the database; its caption is the
+// application's title and its one button kStartWindow's.
+struct StartPicture {
+    // What the program waits for, with the seconds so far: ANSI bytes.
+    std::string message;
+    bool operator==(const StartPicture&) const = default;
+};
+
 // How often the front end calls TFormSalSendCheck::refreshRun while a run is on.
 inline constexpr std::chrono::milliseconds kRunRefreshInterval{100};
 
@@ -33,14 +41,16 @@ public:
     virtual void beginBusy() = 0;
     virtual void endBusy() noexcept = 0;
 
-    // A write-back runs on threads of its own from beginRun until endRun; the two come in pairs,
-    // never nested. Meanwhile the front end
+    // A run, the start-up's or a write-back's, goes on threads of its own from beginRun until
+    // endRun; the two come in pairs, never nested. Meanwhile the front end
     // - lets no input reach the window, its close box and the window manager's close included,
     //   without greying its controls; the progress window takes input;
     // - calls TFormSalSendCheck::refreshRun every kRunRefreshInterval, and soon after each
     //   runChanged;
     // - maps the progress window's stop button and Escape to TFormSalSendCheck::stopRun, and its
-    //   end button to TFormSalSendCheck::endProgramNow.
+    //   end button to TFormSalSendCheck::endProgramNow; the start window's stop button, Escape
+    //   and close box to TFormSalSendCheck::stopRun.
+    // The start-up's run begins before the window is shown, which waits until it has ended.
     // Each of those calls goes through Application::runHandler, as a button's handler does.
     virtual void beginRun() = 0;
     virtual void endRun() noexcept = 0;
@@ -55,4 +65,11 @@ public:
     virtual void showProgress(const ProgressPicture& picture) = 0;
     // Closes the progress window; called only after showProgress.
     virtual void hideProgress() noexcept = 0;
+
+    // The small start window, on its own while the window is not yet shown: the application's
+    // title and icon, the message line and the stop button. The first call opens it, later
+    // ones change it; each comes only when the picture changed.
+    virtual void showStartWindow(const StartPicture& picture) = 0;
+    // Closes the start window; called only after showStartWindow.
+    virtual void hideStartWindow() noexcept = 0;
 };

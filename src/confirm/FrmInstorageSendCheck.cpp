@@ -7,7 +7,13 @@
 
 TFormSalSendCheck::TFormSalSendCheck(FormView& view) : view_(view) { wireDatabaseComponents(); }
 
-TFormSalSendCheck::~TFormSalSendCheck() = default;
+// A start-up left behind may still be inside the client library, using the connection: its
+// thread can be neither awaited nor outlived, so the process ends here, with the code that
+// closing the window gives.
+TFormSalSendCheck::~TFormSalSendCheck() {
+    run_.reset();
+    if (abandoned_ && !abandoned_->finished()) endProcess(0);
+}
 
 void TFormSalSendCheck::create() {
     Application::runHandler([this] { FormCreate(); });
@@ -19,9 +25,8 @@ void TFormSalSendCheck::wireDatabaseComponents() {
 }
 
 void TFormSalSendCheck::FormCreate() {
-    BusyScope busy(view_);
     const std::string userId = readUserId();
-    listPendingBills(userId);
+    startListingPendingBills(userId);
 }
 
 void TFormSalSendCheck::SpeedButton1Click() { CheckListBox1.setAllChecked(true); }

@@ -4,11 +4,12 @@
 // database, then close) and to give up. It owns the database components. Handlers throw on
 // failure; a front end runs each through Application::runHandler, which shows the error.
 //
-// Confirming starts a run: the statements go to the database on a thread of the run's own
-// (WriteBackRun), which owns the connection until the run has finished, while the window's
-// thread keeps handling the window's messages. The front end blocks the window's input for the
-// run and calls refreshRun on its own thread, on a timer and when the run posts a change;
-// refreshRun decides what the progress window shows and, at the end, closes the window, shows
+// The database is reached on a run's own thread (DatabaseRun), which owns the connection until
+// the run has finished, while the window's thread keeps handling messages: the start-up's run
+// opens the connection and reads the pending bills before the window is shown; confirming
+// starts a write-back. The front end blocks the window's input for a run and calls refreshRun
+// on its own thread, on a timer and when the run posts a change; refreshRun decides what the
+// start or progress window shows and, at the end, fills the list or closes the window, shows
 // the error box (it throws) or just gives the window back after a stop.
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "confirm/CheckListBox.h"
+#include "confirm/DatabaseRun.h"
 #include "confirm/FormView.h"
 #include "confirm/Progress.h"
 #include "db/DataSets.h"
@@ -31,7 +33,8 @@ public:
     TFormSalSendCheck& operator=(const TFormSalSendCheck&) = delete;
 
     // The window's creation: FormCreate, an error shown through the application. The front end
-    // calls it once its controls exist, before it shows the window; the window opens either way.
+    // calls it once its controls exist, then handles messages until runActive() turns false,
+    // and only then shows the window; the window opens either way.
     void create();
 
     TCheckListBox CheckListBox1;
@@ -53,8 +56,9 @@ public:
 
     // Shows how far the run has come; once it has finished, ends it as its outcome says.
     void refreshRun();
-    // The progress window's stop button or Escape: the run stops before its next statement,
-    // and the statement in flight is cancelled when the client can.
+    // The stop of the progress or start window: the run stops before its next step, and the
+    // step in flight is cancelled when the client can. The start-up ends at once, as a failed
+    // one ends but without a box, whatever its thread still waits for.
     void stopRun();
     // The progress window's end button, offered when a stop does not end the run: ends the
     // process at once with exit code 1; every bill marked so far is committed.
@@ -62,7 +66,10 @@ public:
     // A run has started and not yet ended.
     bool runActive() const { return run_ != nullptr; }
 
-    // The second step of FormCreate: lists the bills pending for userId.
+    // The second step of FormCreate: starts the start-up's run, which opens the connection and
+    // reads the bills pending for userId, then lists them.
+    void startListingPendingBills(const std::string& userId);
+    // Lists the bills pending for userId at once, on the calling thread.
     void listPendingBills(const std::string& userId);
 
     // When a write-back shows its progress; tests set their own clock.
@@ -77,9 +84,13 @@ private:
     struct ActiveRun;
 
     void wireDatabaseComponents();
+    void readPendingBills(const std::string& userId);
+    void showPendingBills();
     void finishRun();
 
     FormView& view_;
     // Declared last: a run still on when the window goes stops before the connection does.
     std::unique_ptr<ActiveRun> run_;
+    // A start-up stopped while its thread was still in the database.
+    std::unique_ptr<DatabaseRun> abandoned_;
 };

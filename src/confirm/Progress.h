@@ -34,10 +34,22 @@ struct ProgressWindowFacts {
 
 inline constexpr ProgressWindowFacts kProgressWindow{"確認中…", "停止", "結束程式"};
 
+// The start window's button, in UTF-8.
+struct StartWindowFacts {
+    const char* stopButton;
+};
+
+inline constexpr StartWindowFacts kStartWindow{"停止"};
+
 // The message line while the statement of billId (ANSI bytes) has run for seconds: ANSI bytes.
 std::string waitText(std::string_view billId, long long seconds);
 // The message line once a stop has not ended the run in time: ANSI bytes.
 std::string overdueText();
+// The start window's line while the connection to host (ANSI bytes; empty: this machine) has
+// been under way for seconds: ANSI bytes.
+std::string connectingText(std::string_view host, long long seconds);
+// The start window's line while the pending bills have been read for seconds: ANSI bytes.
+std::string readingBillsText(long long seconds);
 
 // The busy pointer for as long as it lives.
 class BusyScope {
@@ -63,22 +75,31 @@ private:
     FormView& view_;
 };
 
-// The progress window of one run over billIds, one statement each, in order; it goes with this.
-// Lives on the window's thread, which tells it what the run has done at each look.
-class RunProgress {
+// What a run shows while it goes on; it goes with this. Lives on the window's thread, which
+// tells it what the run has done at each look.
+class RunDisplay {
+public:
+    virtual ~RunDisplay() = default;
+    // The first done steps have ended; the next one is in flight. Shows what changed.
+    virtual void update(int done) = 0;
+    // The user asked to stop.
+    virtual void stopAsked() = 0;
+    // The window offers to end the program.
+    virtual bool offersEnd() const = 0;
+};
+
+// The progress window of one write-back over billIds, one statement each, in order.
+class RunProgress : public RunDisplay {
 public:
     RunProgress(FormView& view, const ProgressTiming& timing, std::vector<std::string> billIds);
-    ~RunProgress();
+    ~RunProgress() override;
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
 
-    // The statements of the first done bills have ended; the next one's is in flight. Shows
-    // what changed.
-    void update(int done);
-    // The user asked to stop: the stop button goes dead at once.
-    void stopAsked();
-    // The progress window offers to end the program.
-    bool offersEnd() const { return shown_ && shown_->offerEnd; }
+    void update(int done) override;
+    // The stop button goes dead at once.
+    void stopAsked() override;
+    bool offersEnd() const override { return shown_ && shown_->offerEnd; }
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -93,4 +114,31 @@ private:
     TimePoint doneSince_;
     std::optional<TimePoint> stopAskedAt_;
     std::optional<ProgressPicture> shown_;
+};
+
+// The start window of the start-up's two steps, the connection to host (ANSI bytes, empty for
+// this machine) and the reading of the pending bills. A start that ends before timing.delay
+// shows nothing.
+class StartProgress : public RunDisplay {
+public:
+    StartProgress(FormView& view, const ProgressTiming& timing, std::string host);
+    ~StartProgress() override;
+    StartProgress(const StartProgress&) = delete;
+    StartProgress& operator=(const StartProgress&) = delete;
+
+    void update(int done) override;
+    // The start-up ends at once: nothing to show.
+    void stopAsked() override {}
+    bool offersEnd() const override { return false; }
+
+private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    FormView& view_;
+    const ProgressTiming& timing_;
+    const std::string host_;
+    const TimePoint start_;
+    int done_ = 0;
+    TimePoint doneSince_;
+    std::optional<StartPicture> shown_;
 };

@@ -13,7 +13,7 @@ Rows DataSetProvider::getRecords(const std::string& commandText) {
     try {
         return dataSet_.readAll();
     } catch (const DatabaseError& error) {
-        throw DatabaseError(trimProviderMessage(error.what()), error.serverCodes());
+        throw DatabaseError(trimProviderMessage(error.what()), error.serverCodes(), error.kind());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ParamValues.h"
 #include "Text.h"
 #include "db/ConfigurationPaths.h"
+#include "dbx/DatabaseName.h"
 #include "dbx/DriverInterface.h"
 #include "platform/Platform.h"
 
@@ -95,6 +96,12 @@ void SqlConnection::open() {
     connection_ = std::move(connection);
 }
 
+std::string SqlConnection::serverHost() const {
+    const std::optional<Params> entry = readConfigSection(connectionFile_, connectionName);
+    if (!entry) return {};
+    return std::string(dbx::serverHost(withoutControlsAndSpaces(entry->value("Database"))));
+}
+
 void SqlConnection::close() {
     connection_.reset();
     driver_.reset();
@@ -143,11 +150,14 @@ std::unique_ptr<dbx::Connection> SqlConnection::newConnection(dbx::Driver& drive
     return connection;
 }
 
+// A cancel from another thread ends the connect as it ends a statement.
 void SqlConnection::connect(dbx::Connection& connection, const std::string& driverName) {
     passConnectionOptions(connection, params, driverName);
+    setRunning(&connection);
     dbx::ResultCode code =
         connection.connect(std::string(withoutControlsAndSpaces(params.value("Database"))),
                            params.value("User_Name"), params.value("Password"));
+    setRunning(nullptr);
     if (code == dbx::kSuccess) code = connection.setBlobSize(blobSize(params));
     if (code != dbx::kSuccess) throwDriverError(code, connection.lastError());
 }
@@ -161,9 +171,28 @@ Rows SqlConnection::fetchAll(dbx::Cursor& cursor) {
     return rows;
 }
 
+namespace {
+
+FailureKind failureKind(dbx::Failure failure) {
+    switch (failure) {
+        case dbx::Failure::Cancelled:
+            return FailureKind::Cancelled;
+        case dbx::Failure::ConnectionLost:
+            return FailureKind::ConnectionLost;
+        case dbx::Failure::Other:
+            break;
+    }
+    return FailureKind::Other;
+}
+
+}  // namespace
+
+// A lost connection counts as closed, so that the next statement opens it again.
 void SqlConnection::throwDriverError(int resultCode, const dbx::ServerError& server) {
     previousError_ = driverErrorMessage(resultCode, server.message, previousError_);
-    throw DatabaseError(previousError_, {server.gdsCode, server.sqlCode});
+    const FailureKind kind = failureKind(server.kind);
+    if (kind == FailureKind::ConnectionLost) close();
+    throw DatabaseError(previousError_, {server.gdsCode, server.sqlCode}, kind);
 }
 
 }  // namespace db

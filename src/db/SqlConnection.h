@@ -4,7 +4,8 @@
 //
 // In: the connection and driver configuration files (dbxconnections.ini, dbxdrivers.ini),
 // statement texts (bytes). Out: rows of byte values, or nothing for statements without rows.
-// Every failure is a DatabaseError whose message is the user's text. The layer never starts,
+// Every failure is a DatabaseError whose message is the user's text; one that lost the
+// connection leaves it closed, to be opened again by the next statement. The layer never starts,
 // commits or rolls back a transaction; the driver commits each statement by itself. Another
 // thread may cancel the statement that runs.
 
@@ -50,6 +51,10 @@ public:
     const std::string& connectionFile() const { return connectionFile_; }
 
     bool connected() const { return connection_ != nullptr; }
+    // The server's host as the connection entry's Database names it, read from the file now;
+    // empty for a database on this machine or when the entry cannot be read. Touches nothing
+    // that an opening under way on another thread uses.
+    std::string serverHost() const;
     // No-op when open. A failed opening leaves the connection closed; the next one reads the
     // configuration files again.
     void open();
@@ -60,9 +65,10 @@ public:
     // Opens the connection when needed and runs sql, a statement without rows (any rows it
     // does return are dropped).
     void execute(const std::string& sql);
-    // From another thread while query() or execute() runs: asks the driver to end that
-    // statement, which then fails with a DatabaseError that isCancelled(). False when no
-    // statement is running or the driver cannot cancel; the statement then runs to its end.
+    // From another thread while open(), query() or execute() runs: asks the driver to end
+    // that connect or statement, which then fails with a DatabaseError that isCancelled().
+    // False when nothing is running or the driver cannot cancel; the statement then runs to its
+    // end.
     bool cancel() noexcept;
 
 private:

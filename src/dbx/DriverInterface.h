@@ -59,7 +59,7 @@ enum class Option {
     MultipleTransaction,  // flag
     TrimChar,             // flag
     CustomString,         // text
-    ConnectionTimeout,    // integer (seconds)
+    ConnectionTimeout,    // integer (seconds): bounds the whole connect when above 0
 };
 
 enum class Isolation { ReadCommitted, RepeatableRead, DirtyRead };
@@ -70,12 +70,20 @@ using OptionValue = std::variant<std::string, bool, int, Isolation>;
 using Value = std::optional<std::string>;
 using Row = std::vector<Value>;
 
+// What a failure means to the layer above, whatever the client's own codes for it.
+enum class Failure {
+    Other,
+    Cancelled,       // ended by cancel()
+    ConnectionLost,  // the attachment is gone: server down, link broken, attachment ended
+};
+
 // What the server said about the last failure: its text, its first error code (the gds code
-// of the status vector, 0 when it gave none) and the SQLCODE derived from it.
+// of the status vector, 0 when it gave none), the SQLCODE derived from it, and what it means.
 struct ServerError {
     std::string message;
     long gdsCode = 0;
     int sqlCode = 0;
+    Failure kind = Failure::Other;
 };
 
 class Cursor {
@@ -104,10 +112,11 @@ public:
     virtual ResultCode query(const std::string& sql, std::unique_ptr<Cursor>& rows) = 0;
     virtual ServerError lastError() const = 0;
     // Asks the server to end the statement running on this connection now; that statement then
-    // fails with the server's cancel error. The one call that may come from another thread while
-    // a statement runs, and the only one that thread makes. kNotSupported when the client
-    // library has no cancel call: the statement then runs to its end. Another failure code when
-    // no statement runs; a cancel never ends a later statement.
+    // fails as Failure::Cancelled. A connect under way ends at once the same way, its attach
+    // left to finish alone and undone. The one call that may come from another thread while a
+    // statement or connect runs, and the only one that thread makes. kNotSupported when the
+    // client library has no cancel call: the statement then runs to its end. Another failure
+    // code when nothing runs; a cancel never ends a later statement.
     virtual ResultCode cancel() = 0;
 };
 
@@ -131,5 +140,5 @@ using DbxInterfaceVersionFunc = int (*)();
 namespace dbx {
 inline constexpr const char* kInterfaceVersionSymbol = "salsendcheckDriverInterfaceVersion";
 // Changed with every change of the classes above.
-inline constexpr int kInterfaceVersion = 2;
+inline constexpr int kInterfaceVersion = 3;
 }  // namespace dbx

@@ -5,17 +5,6 @@
 
 namespace fbdriver {
 
-Attachment::Attachment(const ClientApi& api, const std::string& database,
-                       const std::string& parameters)
-    : api_(api) {
-    if (database.size() > 32767)
-        throw DriverError(dbx::kInvalidParameter, "Database name longer than 32767 bytes");
-    Status status(api_);
-    status.check(api_.attachDatabase(status.vector(), short(database.size()), database.data(),
-                                     &handle_, short(parameters.size()), parameters.data()),
-                 dbx::kConnectionFailed);
-}
-
 Attachment::~Attachment() {
     Status status(api_);
     api_.detachDatabase(status.vector(), &handle_);

@@ -11,8 +11,8 @@ struct ClientApi;
 // One attachment to a database; detached on destruction.
 class Attachment {
 public:
-    // Throws DriverError(kConnectionFailed) with the server's text.
-    Attachment(const ClientApi& api, const std::string& database, const std::string& parameters);
+    // Owns the handle of an attach that succeeded.
+    Attachment(const ClientApi& api, isc_db_handle handle) : api_(api), handle_(handle) {}
     ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "fbdriver/ClientLibrary.h"
+#include "fbdriver/PendingAttach.h"
 
 namespace fbdriver {
 
@@ -12,8 +13,12 @@ void Canceller::attached(isc_db_handle handle) {
 }
 
 dbx::ResultCode Canceller::cancel() {
-    if (!api_.cancelOperation) return dbx::kNotSupported;
     std::lock_guard lock(mutex_);
+    if (connecting_) {
+        connecting_->cancel();
+        return dbx::kSuccess;
+    }
+    if (!api_.cancelOperation) return dbx::kNotSupported;
     if (handle_ == 0) return dbx::kNotSupported;
     if (!running_ || !send(fb_cancel_raise)) return dbx::kStatementFailed;
     sent_ = true;
@@ -26,6 +31,17 @@ bool Canceller::send(int kind) const {
     ISC_STATUS_ARRAY status{};
     isc_db_handle handle = handle_;
     return api_.cancelOperation(status, &handle, static_cast<unsigned short>(kind)) == 0;
+}
+
+Canceller::Connecting::Connecting(Canceller& canceller, PendingAttach& attach)
+    : canceller_(canceller) {
+    std::lock_guard lock(canceller_.mutex_);
+    canceller_.connecting_ = &attach;
+}
+
+Canceller::Connecting::~Connecting() {
+    std::lock_guard lock(canceller_.mutex_);
+    canceller_.connecting_ = nullptr;
 }
 
 Canceller::Run::Run(Canceller& canceller) : canceller_(canceller) {

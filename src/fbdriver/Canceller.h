@@ -9,6 +9,7 @@
 namespace fbdriver {
 
 struct ClientApi;
+class PendingAttach;
 
 // Ends from another thread the statement that runs on one attachment, and only while it runs.
 // A cancel that the server takes just after its statement has ended stays pending there and
@@ -21,9 +22,23 @@ public:
 
     // On the thread that runs the statements, once attached.
     void attached(isc_db_handle handle);
-    // From another thread: kNotSupported without the client's cancel call or an attachment,
-    // kStatementFailed when no statement runs or the client refuses.
+    // From another thread: ends a connect under way; else kNotSupported without the client's
+    // cancel call or an attachment, kStatementFailed when no statement runs or the client
+    // refuses.
     dbx::ResultCode cancel();
+
+    // Marks a connect waiting for its attach on the calling thread, for its lifetime: a cancel
+    // meanwhile ends the wait.
+    class Connecting {
+    public:
+        Connecting(Canceller& canceller, PendingAttach& attach);
+        ~Connecting();
+        Connecting(const Connecting&) = delete;
+        Connecting& operator=(const Connecting&) = delete;
+
+    private:
+        Canceller& canceller_;
+    };
 
     // Marks a statement running on the calling thread for its lifetime.
     class Run {
@@ -44,6 +59,7 @@ private:
     const ClientApi& api_;
     std::mutex mutex_;  // never held while a statement runs
     isc_db_handle handle_ = 0;
+    PendingAttach* connecting_ = nullptr;
     bool running_ = false;
     bool sent_ = false;
 };

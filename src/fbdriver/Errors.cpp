@@ -63,9 +63,20 @@ std::string Status::message() const {
     return text;
 }
 
+// Any of these anywhere in the vector: the attachment cannot serve another statement.
+dbx::Failure Status::failure() const {
+    if (holds(isc_cancelled)) return dbx::Failure::Cancelled;
+    for (const ISC_STATUS lost : {isc_network_error, isc_net_read_err, isc_net_write_err,
+                                  isc_conn_lost, isc_lost_db_connection, isc_att_shutdown,
+                                  isc_shutdown, isc_bad_db_handle}) {
+        if (holds(lost)) return dbx::Failure::ConnectionLost;
+    }
+    return dbx::Failure::Other;
+}
+
 dbx::ServerError Status::serverError() const {
     const long gdsCode = vector_[0] == isc_arg_gds ? vector_[1] : 0;
-    return {message(), gdsCode, static_cast<int>(api_.sqlCode(vector_))};
+    return {message(), gdsCode, static_cast<int>(api_.sqlCode(vector_)), failure()};
 }
 
 }  // namespace fbdriver

@@ -56,7 +56,9 @@ public:
     std::string argumentAfter(ISC_STATUS code) const;
     // The server's text, its lines joined by CR LF.
     std::string message() const;
-    // The text with the first error code and the SQLCODE.
+    // What the failure means to the layer above.
+    dbx::Failure failure() const;
+    // The text with the first error code, the SQLCODE and what it means.
     dbx::ServerError serverError() const;
 
 private:

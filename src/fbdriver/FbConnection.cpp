@@ -2,6 +2,7 @@
 
 #include "fbdriver/Errors.h"
 #include "fbdriver/FbCursor.h"
+#include "fbdriver/PendingAttach.h"
 
 namespace fbdriver {
 
@@ -15,8 +16,10 @@ dbx::ResultCode FbConnection::setOption(dbx::Option option, const dbx::OptionVal
 dbx::ResultCode FbConnection::connect(const std::string& database, const std::string& user,
                                       const std::string& password) {
     return guarded(lastError_, [&] {
-        attachment_ = std::make_shared<Attachment>(api_, options_.databaseWithPort(database),
-                                                   options_.databaseParameters(user, password));
+        PendingAttach pending(api_, options_.databaseWithPort(database),
+                              options_.databaseParameters(user, password));
+        const Canceller::Connecting connecting(canceller_, pending);
+        attachment_ = std::make_shared<Attachment>(api_, pending.wait(options_.connectionTimeout));
         canceller_.attached(*attachment_->handle());
     });
 }

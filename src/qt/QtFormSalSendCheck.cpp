@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include "confirm/WindowLayout.h"
 #include "qt/InputBlock.h"
 #include "qt/ProgressWindow.h"
+#include "qt/StartWindow.h"
 
 namespace {
 
@@ -64,6 +66,12 @@ QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
     buildControls();
     connect(&runTimer_, &QTimer::timeout, this, &QtFormSalSendCheck::refreshRun);
     form_->create();
+    awaitStartUp();
+}
+
+// The run's timer and posted changes wake the loop.
+void QtFormSalSendCheck::awaitStartUp() {
+    while (form_->runActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The controls show the form's list and tell it when they go, so they go first: ~QWidget would
@@ -71,6 +79,7 @@ QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
 // goes (it cannot close during one) stops with the form, before the timer and the block go.
 QtFormSalSendCheck::~QtFormSalSendCheck() {
     progress_.reset();
+    start_.reset();
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -119,6 +128,23 @@ void QtFormSalSendCheck::showProgress(const ProgressPicture& picture) {
 }
 
 void QtFormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
+
+void QtFormSalSendCheck::showStartWindow(const StartPicture& picture) {
+    if (!start_) {
+        start_ = std::make_unique<StartWindow>(
+            [this] { Application::runHandler([this] { form_->stopRun(); }); });
+    }
+    start_->setPicture(picture);
+    start_->show();
+}
+
+// Its own stop button, Escape or close box may be what ended the start-up: deleted once that
+// event has been handled.
+void QtFormSalSendCheck::hideStartWindow() noexcept {
+    if (!start_) return;
+    start_->hide();
+    start_.release()->deleteLater();
+}
 
 void QtFormSalSendCheck::buildControls() {
     setWindowTitle(QString::fromUtf8(kWindow.title));

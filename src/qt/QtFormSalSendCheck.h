@@ -2,7 +2,8 @@
 // The confirmation window drawn by Qt: the controls, their geometry and fonts, and each event
 // routed to the toolkit-free TFormSalSendCheck through the application's one catch point. While
 // a write-back runs on its own threads, the window blocks its input, and a timer and the run's
-// posted changes call the form's refreshRun on this thread.
+// posted changes call the form's refreshRun on this thread; so does the start-up's run, before
+// the window is shown.
 
 #include <QTimer>
 #include <QWidget>
@@ -16,13 +17,14 @@ class InputBlock;
 class ProgressWindow;
 class QFrame;
 class QPushButton;
+class StartWindow;
 
 class QtFormSalSendCheck : public QWidget, private FormView {
     Q_OBJECT
 
 public:
-    // Builds the controls, then runs the window's creation (FormCreate); an error that leaves it
-    // is shown before the window opens.
+    // Builds the controls, then runs the window's creation (FormCreate) and handles events
+    // until its start-up has ended; an error that leaves it is shown before the window opens.
     explicit QtFormSalSendCheck(QWidget* parent = nullptr);
     ~QtFormSalSendCheck() override;
 
@@ -42,6 +44,8 @@ public:
     QtCheckListBox* CheckListBox1 = nullptr;
     // The progress window of a long write-back while it is shown, else null.
     ProgressWindow* progressWindow() const { return progress_.get(); }
+    // The start window of a slow start while it is shown, else null.
+    StartWindow* startWindow() const { return start_.get(); }
 
 private:
     void closeWindow() override;
@@ -52,7 +56,10 @@ private:
     void runChanged() noexcept override;
     void showProgress(const ProgressPicture& picture) override;
     void hideProgress() noexcept override;
+    void showStartWindow(const StartPicture& picture) override;
+    void hideStartWindow() noexcept override;
     void refreshRun();
+    void awaitStartUp();
     void buildControls();
     QFrame* buildBar();
     QFrame* buildListPanel();
@@ -60,6 +67,7 @@ private:
     void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
 
     std::unique_ptr<ProgressWindow> progress_;
+    std::unique_ptr<StartWindow> start_;
     QTimer runTimer_;
     std::unique_ptr<InputBlock> inputBlock_;
     // On its own allocation, so that a control that outlived it would touch freed memory.

@@ -37,6 +37,7 @@ void BillDatabaseFixture::addTemp(const std::string& id, const std::optional<std
 std::unique_ptr<TFormSalSendCheck> BillDatabaseFixture::makeForm() {
     auto form = std::make_unique<TFormSalSendCheck>(view);
     form->create();
+    EXPECT_TRUE(view.awaitRunEnd(*form)) << "the start-up did not end";
     return form;
 }
 

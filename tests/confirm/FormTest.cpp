@@ -18,7 +18,10 @@ namespace {
 // before any server is asked.
 class FormTest : public testing::Test {
 protected:
-    FormTest() { form.create(); }
+    FormTest() {
+        form.create();
+        view.awaitRunEnd(form);
+    }
 
     // First: the form reads the settings when it is made.
     testsupport::UserSettingsFiles settings{std::nullopt, std::nullopt};
@@ -42,7 +45,7 @@ TEST_F(FormTest, CreationFailureIsShownOnceAndLeavesAnEmptyList) {
     EXPECT_EQ(errorBoxes[0].rfind("Driver/Connection Registry File '", 0), 0u) << errorBoxes[0];
     EXPECT_EQ(form.CheckListBox1.count(), 0);
     EXPECT_FALSE(form.SQLConnection1.connected());
-    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "idle", "error box"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "run", "run ends", "idle", "error box"}));
 }
 
 TEST_F(FormTest, SelectAllAndNoneTickEveryItem) {
@@ -80,8 +83,8 @@ TEST_F(FormTest, ConfirmingThatFailsStaysOpenWithItsTicks) {
     ASSERT_EQ(errorBoxes.size(), 2u);
     EXPECT_EQ(errorBoxes[1], errorBoxes[0]);
     EXPECT_EQ(view.count("close"), 0);
-    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "idle", "error box", "busy", "run",
-                                                  "run ends", "idle", "error box"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "run", "run ends", "idle", "error box",
+                                                  "busy", "run", "run ends", "idle", "error box"}));
     EXPECT_TRUE(form.CheckListBox1.checked(1));
 }
 

@@ -107,7 +107,7 @@ TEST_F(PendingBillsListing, CreationListsTheBillsOfTheEmptyUserId) {
     addTemp("B2", nullopt, "DELETE");
     auto form = makeForm();
     EXPECT_EQ(listedIds(*form), (std::vector<std::string>{"B1", "B2"}));
-    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "idle"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"busy", "run", "run ends", "idle"}));
 }
 
 TEST_F(PendingBillsListing, NoRowLeavesTheListAsItIs) {

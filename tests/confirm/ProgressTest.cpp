@@ -115,3 +115,57 @@ TEST(ProgressTexts, AreAnsiTextAroundTheBillsOwnBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct StartCase {
+    const char* name;
+    std::string host;
+    std::vector<Event> events;
+    Log expected;  // what the window is asked, the start window's going included
+};
+
+const StartCase kStartCases[] = {
+    {"AStartUnderASecondShowsNothing", "srv", {look(500, 1), look(999, 1)}, {}},
+    {"NamesTheHostAndCountsTheConnectsSeconds",
+     "192.168.1.10",
+     {look(999, 0), look(1000, 0), look(1500, 0), look(2000, 0)},
+     {"start 正在連線到資料庫伺服器 192.168.1.10，已 1 秒",
+      "start 正在連線到資料庫伺服器 192.168.1.10，已 2 秒", "start hides"}},
+    {"ALocalDatabaseIsOnThisMachine",
+     "",
+     {look(1000, 0)},
+     {"start 正在連線到資料庫伺服器 本機，已 1 秒", "start hides"}},
+    {"TheReadingCountsFromItsOwnStart",
+     "srv",
+     {look(1200, 0), look(1300, 1), look(2299, 1), look(2300, 1)},
+     {"start 正在連線到資料庫伺服器 srv，已 1 秒", "start 正在讀取待確認的單據，已 0 秒",
+      "start 正在讀取待確認的單據，已 1 秒", "start hides"}},
+    {"AConnectFasterThanASecondShowsTheReadingOnly",
+     "srv",
+     {look(400, 1), look(1000, 1)},
+     {"start 正在讀取待確認的單據，已 0 秒", "start hides"}},
+};
+
+class StartProgressTest : public testing::TestWithParam<StartCase> {};
+
+TEST_P(StartProgressTest, ShowsWhatTheStartUpWaitsForAndGoesWithIt) {
+    const StartCase& row = GetParam();
+    RecordingView view;
+    milliseconds now{0};
+    ProgressTiming timing;
+    timing.now = [&now] { return std::chrono::steady_clock::time_point(now); };
+    {
+        StartProgress progress(view, timing, platform::utf8ToAnsi(row.host));
+        for (const Event& event : row.events) {
+            now = milliseconds(event.at);
+            progress.update(event.done);
+        }
+    }
+    EXPECT_EQ(view.log, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, StartProgressTest, testing::ValuesIn(kStartCases),
+                         testsupport::RowName());
+
+}  // namespace

@@ -51,6 +51,11 @@ public:
         log.push_back(entry);
     }
     void hideProgress() noexcept override { log.push_back("hide"); }
+    // "start " and the line in UTF-8.
+    void showStartWindow(const StartPicture& picture) override {
+        log.push_back("start " + platform::ansiToUtf8(picture.message));
+    }
+    void hideStartWindow() noexcept override { log.push_back("start hides"); }
 
     void itemsCleared() override { log.push_back("cleared"); }
     void itemsAppended(int first, int last) override {

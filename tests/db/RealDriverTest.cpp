@@ -169,6 +169,36 @@ TEST_F(RealDriverTest, CarriesTheServersCodesOfALockConflictAndALostConnection) 
     const db::DatabaseError lost = errorOf("UPDATE sal_temp SET tran_check = 'Y'");
     EXPECT_EQ(lost.serverCodes().gdsCode, kNetReadError) << lost.what();
     EXPECT_EQ(lost.serverCodes().sqlCode, -902);
+    EXPECT_EQ(lost.kind(), db::FailureKind::ConnectionLost);
+}
+
+// A connection that the server lost, by its going down or by ending the attachment, counts as
+// closed: the next statement opens it again, reading the entry anew, and goes through.
+TEST_F(RealDriverTest, ALostConnectionIsOpenedAgainByTheNextStatement) {
+    testsupport::PrivateServer server;
+    server.start();
+    writeEntry(server.createDatabase(), server.password());
+    const std::string mark = "UPDATE sal_temp SET tran_check = 'Y'";
+    connection.execute(mark);
+
+    server.stop();
+    EXPECT_EQ(errorOf(mark).kind(), db::FailureKind::ConnectionLost);
+    EXPECT_FALSE(connection.connected());
+    server.start();
+    connection.execute(mark);
+    EXPECT_TRUE(connection.connected());
+
+    testsupport::Session admin(database.database(), testsupport::sysdbaPassword());
+    database.createBillTables();
+    writeEntry("{db}", "{sysdba}");
+    connection.close();
+    connection.execute(mark);
+    admin.execute(
+        "DELETE FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+        "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    const db::DatabaseError ended = errorOf(mark);
+    EXPECT_EQ(ended.kind(), db::FailureKind::ConnectionLost) << ended.what();
+    connection.execute(mark);
 }
 
 // The user's stop while an update waits for a bill that another clerk holds: the update ends at

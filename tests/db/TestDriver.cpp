@@ -4,6 +4,7 @@
 //   client library "fail-getConnection" the driver has no connection to give
 //   database or statement "fail:<code>:<message>"  the connect or the statement fails
 //   "fail:<code>/<gds code>/<sqlcode>:<message>"    the same, with the server's codes
+//   statement "lost:<code>:<message>"   fails as a statement fails on a lost connection
 //   query "rows:<n>"                    n rows of ("row<i>", NULL)
 //   query "fetchfail:<code>:<message>"  the query runs, its first fetch fails
 //   statement "wait"                    waits until cancel() ends it, then fails as the server
@@ -125,6 +126,10 @@ public:
     dbx::ResultCode execute(const std::string& sql) override {
         record("execute sql=" + sql);
         if (sql == "wait") return waitForCancel();
+        if (auto lost = failureIn(sql, "lost:")) {
+            lost->server.kind = dbx::Failure::ConnectionLost;
+            return failWith(lost);
+        }
         return failWith(failureIn(sql, "fail:"));
     }
     dbx::ResultCode query(const std::string& sql, std::unique_ptr<dbx::Cursor>& rows) override {
@@ -162,7 +167,8 @@ private:
         }
         if (!came) return failWith(Failure{dbx::kStatementFailed, {"no cancel came", 0, 0}});
         return failWith(
-            Failure{dbx::kStatementFailed, {"operation was cancelled", 335544794, -901}});
+            Failure{dbx::kStatementFailed,
+                    {"operation was cancelled", 335544794, -901, dbx::Failure::Cancelled}});
     }
 
     dbx::ResultCode failWith(const std::optional<Failure>& failure) {

@@ -83,30 +83,23 @@ TEST_F(ServerStopped, BeforeConfirmingTheErrorIsShownAndTheWindowStaysAsItWas) {
     EXPECT_EQ(marks(), marksWhenConfirmed({"A", "B", "C"}, {}));
 }
 
-// The lost connection is not opened again: only a new start of the program reaches the server
-// that came back.
-TEST_F(ServerStopped, TheLostConnectionStaysLostUntilTheProgramStartsAgain) {
+// The lost connection counts as closed: once the server is back, the next press opens it again
+// and sends every ticked bill.
+TEST_F(ServerStopped, TheLostConnectionComesBackOnTheNextPress) {
     addBills({"A", "B", "C"});
     auto form = startWindow();
     server.stop();
     click(form->SpeedButton1);
     confirm(*form);
-    server.start();
-    confirm(*form);
-
-    EXPECT_THAT(errorTexts(),
-                ElementsAre(MatchesRegex(kConnectionLost), MatchesRegex(kConnectionLost)));
+    EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(ticks(*form), std::vector<bool>(3, true));
-    EXPECT_EQ(marks(), marksWhenConfirmed({"A", "B", "C"}, {}));
 
-    form.reset();
-    auto restarted = startWindow();
-    ASSERT_EQ(listedIds(*restarted), (Ids{"A", "B", "C"}));
-    click(restarted->SpeedButton1);
-    confirm(*restarted);
+    server.start();
+    confirm(*form);
+    EXPECT_EQ(errorTexts().size(), 1u);
     EXPECT_EQ(marks(), marksWhenConfirmed({"A", "B", "C"}, {"A", "B", "C"}));
-    EXPECT_FALSE(restarted->isVisible());
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {

@@ -1,4 +1,4 @@
-#include "confirm/WriteBackRun.h"
+#include "confirm/DatabaseRun.h"
 
 #include <chrono>
 
@@ -16,15 +16,14 @@ constexpr std::chrono::seconds kCancelResend{1};
 
 }  // namespace
 
-WriteBackRun::WriteBackRun(db::SqlQuery& query, std::vector<std::string> statements,
-                           std::function<bool()> cancel, std::function<void()> notify)
-    : query_(query),
-      statements_(std::move(statements)),
+DatabaseRun::DatabaseRun(std::vector<Step> steps, std::function<bool()> cancel,
+                         std::function<void()> notify)
+    : steps_(std::move(steps)),
       cancel_(std::move(cancel)),
       notify_(std::move(notify)),
-      worker_([this] { runStatements(); }) {}
+      worker_([this] { runSteps(); }) {}
 
-WriteBackRun::~WriteBackRun() {
+DatabaseRun::~DatabaseRun() {
     if (!finished() && !stop_) {
         try {
             requestStop();
@@ -37,34 +36,32 @@ WriteBackRun::~WriteBackRun() {
     if (canceller_.joinable()) canceller_.join();
 }
 
-void WriteBackRun::requestStop() {
+void DatabaseRun::requestStop() {
     if (stop_.exchange(true)) return;
     canceller_ = std::thread([this] { cancelUntilEnded(); });
 }
 
-bool WriteBackRun::finished() const {
+bool DatabaseRun::finished() const {
     std::lock_guard lock(mutex_);
     return workerDone_ && (cancellerDone_ || !canceller_.joinable());
 }
 
-std::exception_ptr WriteBackRun::outcome() const {
+std::exception_ptr DatabaseRun::outcome() const {
     std::lock_guard lock(mutex_);
     return outcome_;
 }
 
-// A stop is seen before each statement: without a cancel the client can deliver, the statement
-// in flight runs to its end and its bill is marked, and the run stops after it.
-void WriteBackRun::runStatements() noexcept {
+// A stop is seen before each step: without a cancel the client can deliver, the step in flight
+// runs to its end (a bill is marked), and the run stops after it.
+void DatabaseRun::runSteps() noexcept {
     std::exception_ptr outcome;
     try {
-        for (const std::string& statement : statements_) {
+        for (const Step& step : steps_) {
             if (stop_) {
                 outcome = std::make_exception_ptr(Cancelled());
                 break;
             }
-            query_.sql.clear();
-            query_.sql.push_back(statement);
-            query_.execSql();
+            step();
             ++done_;
         }
     } catch (const db::DatabaseError& error) {
@@ -86,7 +83,7 @@ void WriteBackRun::runStatements() noexcept {
 
 // The connection takes a cancel only while a statement runs and withdraws one that comes too
 // late, so sending it again cannot end a statement of a later run.
-void WriteBackRun::cancelUntilEnded() noexcept {
+void DatabaseRun::cancelUntilEnded() noexcept {
     std::unique_lock lock(mutex_);
     while (!workerDone_) {
         lock.unlock();
