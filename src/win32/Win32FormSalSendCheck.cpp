@@ -18,6 +18,8 @@ constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted by the run's threads when it has moved on.
 constexpr UINT kRunChanged = WM_APP + 2;
+// Posted when the start window has gone, so that it is deleted outside its own message.
+constexpr UINT kStartWindowClosed = WM_APP + 3;
 constexpr UINT_PTR kRunTimer = 1;
 
 enum ControlId {
@@ -73,6 +75,7 @@ void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
     panel::registerClass(instance);
     ProgressWindow::registerClass(instance);
     SpeedButton::registerClass(instance);
+    StartWindow::registerClass(instance);
 }
 
 Win32FormSalSendCheck::Win32FormSalSendCheck(HWND owner) : form_(*this) {
@@ -83,6 +86,20 @@ Win32FormSalSendCheck::Win32FormSalSendCheck(HWND owner) : form_(*this) {
         throw;
     }
     form_.create();
+    awaitStartUp();
+}
+
+// The run's timer and posted changes wake the loop. A quit that comes meanwhile is posted again
+// for the program's own loop.
+void Win32FormSalSendCheck::awaitStartUp() {
+    MSG message;
+    while (form_.runActive()) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == -1) return;
+        if (got == 0) return PostQuitMessage(static_cast<int>(message.wParam));
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
 }
 
 // Detached first: its end then posts no quit, which would close the error box that follows.
@@ -182,6 +199,19 @@ void Win32FormSalSendCheck::showProgress(const ProgressPicture& picture) {
 
 void Win32FormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
 
+void Win32FormSalSendCheck::showStartWindow(const StartPicture& picture) {
+    if (start_) return start_->setPicture(picture);
+    start_ = std::make_unique<StartWindow>(fonts_.window, picture, [this] { form_.stopRun(); });
+}
+
+// Its own stop button, Escape or close box may be what ended the start-up.
+void Win32FormSalSendCheck::hideStartWindow() noexcept {
+    if (!start_) return;
+    ShowWindow(start_->handle(), SW_HIDE);
+    closedStart_ = std::move(start_);
+    PostMessageA(hwnd_, kStartWindowClosed, 0, 0);
+}
+
 LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
     Win32FormSalSendCheck* window = windowObject<Win32FormSalSendCheck>(hwnd);
@@ -218,6 +248,9 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         case kRunChanged:
             form_.refreshRun();
+            return 0;
+        case kStartWindowClosed:
+            closedStart_.reset();
             return 0;
         case WM_SETCURSOR:
             return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);

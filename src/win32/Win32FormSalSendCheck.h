@@ -1,9 +1,9 @@
 #pragma once
 // The confirmation window drawn by Win32: the controls, their places and fonts, and each
 // message routed to the toolkit-free TFormSalSendCheck through the application's one catch
-// point. While a write-back runs on its own threads the window is disabled, as the owner of a
-// modal dialog is, and a timer and the run's posted changes call the form's refreshRun on this
-// thread.
+// point. While a run goes on its own threads the window is disabled, as the owner of a modal
+// dialog is, and a timer and the run's posted changes call the form's refreshRun on this thread;
+// so does the start-up's run, before the window is shown.
 
 #include <windows.h>
 
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ProgressWindow.h"
+#include "StartWindow.h"
 #include "Win32CheckListBox.h"
 #include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
@@ -21,8 +22,9 @@ public:
     static void registerClasses(HINSTANCE instance);
 
     // Builds the window, owned by owner and in the middle of the whole desktop, with every
-    // control, then runs its creation (FormCreate); an error that leaves it is shown before the
-    // window opens. Throws the system's text when a window cannot be created, and leaves none.
+    // control, then runs its creation (FormCreate) and handles messages until its start-up has
+    // ended; an error that leaves it is shown before the window opens. Throws the system's text
+    // when a window cannot be created, and leaves none.
     explicit Win32FormSalSendCheck(HWND owner);
     ~Win32FormSalSendCheck() override;
     Win32FormSalSendCheck(const Win32FormSalSendCheck&) = delete;
@@ -30,6 +32,8 @@ public:
 
     HWND handle() const { return hwnd_; }
     TFormSalSendCheck& form() { return form_; }
+    // The start window of a slow start while it is shown, else null.
+    const StartWindow* startWindow() const { return start_.get(); }
 
     HWND Panel1 = nullptr;
     HWND SpeedButton1 = nullptr;
@@ -52,6 +56,9 @@ private:
     void runChanged() noexcept override;
     void showProgress(const ProgressPicture& picture) override;
     void hideProgress() noexcept override;
+    void showStartWindow(const StartPicture& picture) override;
+    void hideStartWindow() noexcept override;
+    void awaitStartUp();
     bool onSetCursor();
     void createWindow(HWND owner);
     void destroyUnfinishedWindow() noexcept;
@@ -78,5 +85,9 @@ private:
     bool running_ = false;
     // The progress window of a long write-back while it is shown, else null.
     std::unique_ptr<ProgressWindow> progress_;
+    // The start window of a slow start while it is shown, else null; then, until a posted
+    // message takes it, the one whose own message ended the start-up.
+    std::unique_ptr<StartWindow> start_;
+    std::unique_ptr<StartWindow> closedStart_;
     TFormSalSendCheck form_;
 };

@@ -118,6 +118,8 @@ TEST_P(StartStopped, OpensTheEmptyWindowWithoutABox) {
         },
         shownAfter);
     auto form = startWindow();
+    // Should the start-up's thread still be in the client library when the window goes.
+    form->form().endProcess = [](int) {};
 
     EXPECT_GE(shownAfter, 1s);
     EXPECT_LT(shownAfter, 1500ms);

@@ -38,8 +38,10 @@ begin_session() {
     start_xvfb "$WORK" || fail "no X server"
 }
 
+# A program still running is killed outright: the client library may hold off a plain kill
+# while it waits on a host that does not answer.
 end_session() {
-    if [ -n "${PROGRAM_PID:-}" ]; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
+    if [ -n "${PROGRAM_PID:-}" ]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
     stop_xvfb
     rm -rf "$WORK"
 }
