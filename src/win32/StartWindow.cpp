@@ -78,6 +78,10 @@ void StartWindow::createWindow() {
                                         kStyle, place.x, place.y, outer.width, outer.height,
                                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
     attachWindowObject(hwnd_, this);
+    // Set on the window, where the task bar and the Alt+Tab switcher look first.
+    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
+    SendMessageA(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 // SS_NOPREFIX: a host's & is shown, not taken for an access key.

@@ -13,6 +13,8 @@
 //   window_probe spot CAPTION  the middle of the progress window's button CAPTION, in the
 //                              progress window's client area, which X sees as the window
 //   window_probe close         closes the owner, as its task-bar button's "Close" does
+//   window_probe start         the start window: its caption, whether it is taken for hung,
+//                              its line and its button
 
 #include <windows.h>
 
@@ -140,6 +142,15 @@ int printHung() {
     return 0;
 }
 
+int printStart() {
+    const HWND start = FindWindowW(L"TStartWindow", nullptr);
+    if (!start || !IsWindowVisible(start)) return 1;
+    std::printf("caption: %s\nhung %d\n", utf8(windowText(start)).c_str(),
+                IsHungAppWindow(start) ? 1 : 0);
+    EnumChildWindows(start, printProgressControl, 0);
+    return 0;
+}
+
 int printProgress() {
     const HWND window = confirmationWindow();
     if (!window) return 1;
@@ -210,8 +221,9 @@ int main(int argc, char** argv) {
     if (command == "progress") return printProgress();
     if (command == "spot" && argc > 2) return printSpot(argv[2]);
     if (command == "close") return postToOwner(SC_CLOSE);
+    if (command == "start") return printStart();
     std::fprintf(stderr,
                  "usage: window_probe box CAPTION | list | window | restore | input | hung | "
-                 "progress | spot CAPTION | close\n");
+                 "progress | spot CAPTION | close | start\n");
     return 2;
 }

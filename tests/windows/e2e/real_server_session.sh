@@ -423,8 +423,9 @@ done
 KILLED_RUN_BILLS=2000
 
 # The server killed in the middle of a long run: the box of the lost connection over the window,
-# which keeps its ticks; pressed again with the server back, the connection stays lost. Exactly
-# the first bills of the list are marked, each whole.
+# which keeps its ticks; pressed again with the server back, the connection is opened again and
+# the run finishes. Exactly the first bills of the list were marked, each whole, when the server
+# went.
 run_server_killed() {
     make_private_server
     fill_numbered_bills "$KILLED_RUN_BILLS"
@@ -439,19 +440,18 @@ run_server_killed() {
     wait_until "$E2E_TIMEOUT" rows_marked_at_least 400 || fail "the run marked too few rows"
     stop_private_server
     expect_one_error_box TFormSalSendCheck "${LOST_TEXTS[@]}"
-    start_private_server
-    press_confirm
-    expect_one_error_box TFormSalSendCheck "${LOST_TEXTS[@]}"
     [ "$(list_state)" = "count $KILLED_RUN_BILLS selected -1 focused 1" ] ||
         fail "list: $(list_state)"
-    press_close_box
-    finish_with_exit_code
+    start_private_server
     local marked
     marked=$(marked_prefix)
     if [ "$marked" = "not a prefix" ] || [ "$marked" -lt 200 ] ||
         [ "$marked" -ge "$KILLED_RUN_BILLS" ]; then
-        fail "bills marked: $marked"
+        fail "bills marked when the server went: $marked"
     fi
+    press_confirm
+    finish_with_exit_code
+    [ "$(marked_prefix)" = "$KILLED_RUN_BILLS" ] || fail "bills marked: $(marked_prefix)"
 }
 
 UNREACHABLE_TEXT='dbExpress Error: [0x0015]: Connection failed
@@ -471,6 +471,72 @@ run_server_unreachable() {
     [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box
     finish_with_exit_code
+}
+
+# A host of 127.0.0.1 that drops every connection request, for as long as the run goes on; the
+# connection entry points at it, with the extra lines $@.
+point_at_dropping_host() {
+    mkfifo "$RUN/host.in"
+    perl "$ROOT/tools/lib/unanswering_host.pl" dropping <"$RUN/host.in" >"$RUN/host.out" &
+    exec 8>"$RUN/host.in"
+    wait_until "$E2E_TIMEOUT" test -s "$RUN/host.out" || fail "the host did not start"
+    HOST=127.0.0.1/$(cat "$RUN/host.out")
+    drop_database
+    DATABASE=$HOST:/data/bills.fdb
+    write_user_id
+    write_database_entry "$PROGRAM_DIR/dbxconnections.ini" "$@"
+}
+
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
+# Connection Timeout=3: the driver's box, naming the host, once the 3 s are out; then the window
+# with an empty list. Wine's start of the program and each look of the probe add seconds under
+# load: the bound shows only that the time-out, not the client's minutes, ended the wait.
+run_start_timeout() {
+    point_at_dropping_host "Connection Timeout=3"
+    local start took
+    start=$(milliseconds)
+    start_program
+    wait_until 15 box_shown || fail "no box"
+    took=$(($(milliseconds) - start))
+    [ "$took" -ge 3000 ] && [ "$took" -lt 15000 ] || fail "the box came after $took ms"
+    expect_error_box "dbExpress Error: [0x0015]: Connection failed
+SQL Server Error: Unable to complete network request to host \"$HOST\".
+Failed to establish a connection within 3 seconds." TApplication
+    expect_window
+    [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
+    press_close_box
+    finish_with_exit_code
+}
+
+start_window_shown() { probe start >/dev/null; }
+
+# No Connection Timeout: the start window, titled as the program, says whom the start-up
+# waits for and is not taken for hung seven seconds on; Escape opens the empty window without a
+# box, the connect still unanswered, and its close box then ends the program at once.
+run_start_stopped() {
+    point_at_dropping_host
+    start_program
+    wait_until 15 start_window_shown || fail "no start window"
+    sleep 7
+    local report
+    report=$(probe start)
+    [[ "$report" == "caption: $APPLICATION_TITLE
+hung 0
+text: 正在連線到資料庫伺服器 $HOST，已 "*" 秒
+button: 停止 visible 1 enabled 1" ]] || fail "start window: $report"
+    has_window_titled "$WINDOW_TITLE" && fail "the window opened before the start-up ended"
+    press_key_in_window "$(wait_for_window "$APPLICATION_TITLE")" Escape
+    expect_window
+    box_shown && fail "a box after the stop"
+    start_window_shown && fail "the start window stayed"
+    [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
+    local start took
+    start=$(milliseconds)
+    press_close_box
+    finish_with_exit_code
+    took=$(($(milliseconds) - start))
+    [ "$took" -lt 1000 ] || fail "the program ended $took ms after the close"
 }
 
 CONCURRENT_PROGRAMS=3

@@ -32,9 +32,13 @@
 #                       stays marked, no box, the window kept with its ticks; after the holder's
 #                       rollback, "確認後離開" marks every bill and the program ends.
 #   server_killed:      a private server killed in the middle of a long run: the lost
-#                       connection's box, which comes again once the server is back; exactly the
-#                       list's first bills marked.
+#                       connection's box, exactly the list's first bills marked; once the server
+#                       is back, a second press opens the connection again and marks the rest.
 #   server_unreachable: nothing listens: the box before the window, then the empty window.
+#   start_timeout:      a host that drops connection requests, Connection Timeout=3: the box
+#                       naming the host once the time is out, then the empty window.
+#   start_stopped:      the same host without the time-out: the start window, not hung; Escape
+#                       opens the empty window with no box, and its close box ends the program.
 #   concurrent:         three programs confirm the same bills at once: no box, each row marked by
 #                       each program exactly once.
 #   stop_without_cancel: over the fake client without the cancel call (no such real client can
@@ -74,7 +78,7 @@ begin_wine_session
 ALL_SCENARIOS="no_configuration registry_file confirm_all confirm_all_big5 refused_update keys
     minimise_restore started_maximised started_minimised held_no_wait held_wait_commit
     held_wait_rollback held_wait_stopped server_killed server_unreachable concurrent
-    stop_without_cancel stop_overdue"
+    start_timeout start_stopped stop_without_cancel stop_overdue"
 for scenario in "${@:-$ALL_SCENARIOS}"; do
     for one in $scenario; do
         new_program_folder "$one"

@@ -104,14 +104,14 @@ begin_fake_client_log() {
     export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
 }
 
-# Starts the copy from another working directory; $1: the show command the launcher passes,
-# else the program is started as Wine starts it. Not waited on: the waits that follow bound it
-# and name what they wait for.
+# Starts the copy from another working directory, through the launcher, which ends with the
+# exit code that Windows records: the program ends itself without the libraries' detach code,
+# which leaves Wine's own process killed. $1: the show command the launcher passes, shown
+# normally (SW_SHOWNORMAL) by default. Not waited on: the waits that follow bound it and name
+# what they wait for.
 start_program() {
-    local program=("$PROGRAM_DIR/salsendcheck.exe")
-    [ -z "${1:-}" ] || program=("$LAUNCHER" "$1" "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")")
-    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "${program[@]}") \
-        >"$RUN/program.log" 2>&1 &
+    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$LAUNCHER" "${1:-1}" \
+        "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")") >"$RUN/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
