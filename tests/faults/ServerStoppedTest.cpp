@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FaultFixture.h"
+#include "support/BreakableLink.h"
 
 namespace {
 
@@ -134,6 +135,44 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     EXPECT_EQ(after, marksWhenConfirmed(ids, confirmed));
     EXPECT_GE(int(confirmed.size()) * 2, kMarkedRowsBeforeStop);
     EXPECT_LT(confirmed.size(), ticked.size());
+}
+
+// The link to a running server broken under a long run, both sides closed, as a network that
+// fails: the lost connection's box, a prefix marked; the next press goes through a working link
+// and finishes.
+TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
+    testsupport::BreakableLink link(server.port());
+    const std::string path = database.substr(database.find(':'));
+    writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path, server.password());
+    Ids ids;
+    for (int i = 0; i < 2000; ++i) ids.push_back(QString::asprintf("B%04d", i).toStdString());
+    addBills(ids);
+    auto form = startWindow();
+    ASSERT_EQ(listedIds(*form), ids);
+    click(form->SpeedButton1);
+
+    std::atomic<bool> runEnded = false;
+    auto breaker = std::async(std::launch::async, [&] {
+        testsupport::Session observer = session();
+        while (!runEnded && markedRows(observer) < kMarkedRowsBeforeStop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        link.breakAll();
+    });
+    confirm(*form);
+    runEnded = true;
+    breaker.get();
+
+    ASSERT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
+    const Marks broken = marks();
+    const auto firstUnmarked =
+        std::ranges::find_if(ids, [&broken](const std::string& id) { return broken.at(id) != "YY"; });
+    EXPECT_EQ(broken, marksWhenConfirmed(ids, Ids(ids.begin(), firstUnmarked)));
+    EXPECT_LT(firstUnmarked - ids.begin(), 2000);
+
+    confirm(*form);
+    EXPECT_EQ(errorTexts().size(), 1u);
+    EXPECT_EQ(marks(), marksWhenConfirmed(ids, ids));
+    EXPECT_FALSE(form->isVisible());
 }
 
 }  // namespace
