@@ -1,8 +1,8 @@
 // bench_xwait PROGRAM [ARGS...]: starts the program under the X server of DISPLAY (no window
 // manager) and times it from fork to the MapNotify of its window titled "銷貨單據回傳確認".
 // Then reads the process's peak resident memory, asks the window to close as its close box
-// does, and waits for the exit. Prints "seconds S" and "vmhwm_kb K"; fails on any other
-// window (an error box), on a nonzero exit, or after 120 s without the window.
+// does, and waits for the exit. Prints "seconds S" and "vmhwm_kb K"; fails on a nonzero exit,
+// or after 120 s without the window (an error box keeps it away).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -100,16 +100,16 @@ void measure(Display* display, char** program) {
     const pid_t pid = start(program);
     const int programEnded = int(syscall(SYS_pidfd_open, pid, 0));
     Window window = 0;
-    if (!nextMap(display, programEnded, window))
-        throw std::runtime_error("ended with exit code " + std::to_string(exitCode(pid)));
+    std::string title;
+    // A start that takes over a second shows its start window, titled as the program, first;
+    // a box (titled the same) would keep the window away until the time runs out.
+    while (title != kWindowTitle) {
+        if (!nextMap(display, programEnded, window))
+            throw std::runtime_error("ended with exit code " + std::to_string(exitCode(pid)));
+        title = windowTitle(display, window);
+    }
     const std::chrono::duration<double> elapsed = Clock::now() - started;
     const long peak = peakResidentKilobytes(pid);
-    const std::string title = windowTitle(display, window);
-    if (title != kWindowTitle) {
-        kill(pid, SIGTERM);
-        exitCode(pid);
-        throw std::runtime_error("a window titled '" + title + "' came first");
-    }
     askToClose(display, window);
     if (const int code = exitCode(pid))
         throw std::runtime_error("exit code " + std::to_string(code));
