@@ -20,7 +20,7 @@ void TFormSalSendCheck::create() {
 }
 
 void TFormSalSendCheck::wireDatabaseComponents() {
-    SQLConnection1.params = db::carriedParams();
+    SQLConnection1.params = carriedParams();
     SQLConnection1.setConnectionFile(db::connectionFilePath());
 }
 

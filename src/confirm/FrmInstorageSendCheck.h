@@ -17,6 +17,7 @@
 #include <string>
 
 #include "confirm/CheckListBox.h"
+#include "confirm/ConnectionSettings.h"
 #include "confirm/DatabaseRun.h"
 #include "confirm/FormView.h"
 #include "confirm/Progress.h"
@@ -40,7 +41,7 @@ public:
     TCheckListBox CheckListBox1;
 
     // Declared in creation order; destroyed in reverse, the connection last.
-    db::SqlConnection SQLConnection1{"SQLConnection1"};  // the one database connection
+    db::SqlConnection SQLConnection1{"SQLConnection1", kConnectionName};  // the one connection
     db::SqlDataSet SQLDataSet1{SQLConnection1};          // runs the pending-bill query
     db::DataSetProvider DataSetProvider1{SQLDataSet1};   // hands its rows over in one packet
     db::ClientDataSet ClientDataSet1{DataSetProvider1};  // holds the pending bills' rows

@@ -56,27 +56,8 @@ std::unique_ptr<dbx::Driver> loadDriver(const DriverSettings& settings, const Pa
 // The driver's rows are handed on as they come, without a copy.
 static_assert(std::is_same_v<Row, dbx::Row>);
 
-// The password is the placeholder of a value nobody reads: each opening replaces it.
-Params carriedParams() {
-    return {
-        {"DriverName", "Interbase"},
-        {"Database", "192.168.1.10:/data/sales.fdb"},
-        {"RoleName", "RoleName"},
-        {"User_Name", "sysdba"},
-        {"Password", "********"},
-        {"ServerCharSet", ""},
-        {"SQLDialect", "3"},
-        {"BlobSize", "-1"},
-        {"CommitRetain", "False"},
-        {"WaitOnLocks", "True"},
-        {"ErrorResourceFile", ""},
-        {"LocaleCode", "0000"},
-        {"Interbase TransIsolation", "ReadCommited"},
-        {"Trim Char", "False"},
-    };
-}
-
-SqlConnection::SqlConnection(std::string name) : name_(std::move(name)) {}
+SqlConnection::SqlConnection(std::string name, std::string connectionName)
+    : connectionName(std::move(connectionName)), name_(std::move(name)) {}
 
 SqlConnection::~SqlConnection() { close(); }
 

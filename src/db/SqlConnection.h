@@ -29,21 +29,19 @@ struct ServerError;
 
 namespace db {
 
-// The parameters the window carries; each opening replaces them with the connection entry's.
-Params carriedParams();
-
 class SqlConnection {
 public:
-    explicit SqlConnection(std::string name);
+    // name: the component's, for messages; connectionName: the entry of the connection file that
+    // every opening reads.
+    SqlConnection(std::string name, std::string connectionName);
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
     const std::string& name() const { return name_; }
 
-    // The entry of the connection file that every opening reads.
-    const std::string connectionName{"Quenby"};
-    // The connection entry's lines once opened; before that, what the window carries.
+    const std::string connectionName;
+    // The connection entry's lines once opened; before that, whatever the owner set.
     Params params;
 
     // Where dbxconnections.ini is; settled when the window is created.

@@ -34,10 +34,19 @@ protected:
     TFormSalSendCheck form{view};
 };
 
-// The parameters the connection carries before any configuration is read.
+// The parameters the connection carries before any configuration is read, in their order.
 TEST_F(FormTest, CarriesItsConnectionsParams) {
+    std::vector<std::string> keys;
+    for (const auto& entry : form.SQLConnection1.params.entries()) keys.push_back(entry.first);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"DriverName", "Database", "RoleName", "User_Name",
+                                        "Password", "ServerCharSet", "SQLDialect", "BlobSize",
+                                        "CommitRetain", "WaitOnLocks", "ErrorResourceFile",
+                                        "LocaleCode", "Interbase TransIsolation", "Trim Char"}));
     EXPECT_EQ(form.SQLConnection1.params.value("User_Name"), "sysdba");
-    EXPECT_EQ(form.SQLConnection1.params.entries().size(), 14u);
+    EXPECT_EQ(form.SQLConnection1.params.value("Password").size(), 8u);
+    EXPECT_EQ(form.SQLConnection1.params.value("Interbase TransIsolation"), "ReadCommited");
+    EXPECT_EQ(form.SQLConnection1.connectionName, "Quenby");
 }
 
 TEST_F(FormTest, CreationFailureIsShownOnceAndLeavesAnEmptyList) {

@@ -77,7 +77,7 @@ protected:
     testsupport::TestDatabase database;
     testsupport::TempDir dir;
     testsupport::UserSettingsFiles settings{std::nullopt, dir.file("dbxdrivers.ini")};
-    db::SqlConnection connection{"SQLConnection1"};
+    db::SqlConnection connection{"SQLConnection1", "Quenby"};
 };
 
 class BadLibraryTest : public LibraryFixture, public testing::WithParamInterface<BadLibrary> {};

@@ -63,7 +63,7 @@ protected:
     const std::string connectionFile = dir.file("dbxconnections.ini");
     const std::string driverFile = dir.file("dbxdrivers.ini");
     testsupport::UserSettingsFiles settings{std::nullopt, driverFile};
-    db::SqlConnection connection{"SQLConnection1"};
+    db::SqlConnection connection{"SQLConnection1", "Quenby"};
 };
 
 }  // namespace dbtest

@@ -209,7 +209,10 @@ TEST_F(OpeningTest, SkipsOptionsWithoutValue) {
 }
 
 TEST_F(OpeningTest, CarriedParamsGiveWayToTheEntry) {
-    connection.params = db::carriedParams();
+    connection.params = {{"Database", "192.168.1.10:/data/sales.fdb"},
+                         {"RoleName", "RoleName"},
+                         {"User_Name", "sysdba"},
+                         {"Password", "********"}};
     writeConnections(kMinimalEntry);
 
     connection.open();
@@ -292,7 +295,7 @@ TEST(ConnectionLifetime, DisconnectsWhenDestroyed) {
     testsupport::writeFile(dir.file("dbxconnections.ini"), kMinimalEntry);
     {
         testsupport::UserSettingsFiles settings(std::nullopt, dir.file("dbxdrivers.ini"));
-        db::SqlConnection connection("SQLConnection1");
+        db::SqlConnection connection("SQLConnection1", "Quenby");
         connection.setConnectionFile(dir.file("dbxconnections.ini"));
         connection.open();
         takeDriverCalls();

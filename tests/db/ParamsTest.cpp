@@ -30,19 +30,6 @@ TEST(Params, FoldsNoCaseInsideDoubleByteCharacters) {
     EXPECT_EQ(params.value("\xA4\x61"), "x");
 }
 
-TEST(Params, CarriedParamsInTheirOrder) {
-    const db::Params carried = db::carriedParams();
-    std::vector<std::string> keys;
-    for (const auto& entry : carried.entries()) keys.push_back(entry.first);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"DriverName", "Database", "RoleName", "User_Name",
-                                        "Password", "ServerCharSet", "SQLDialect", "BlobSize",
-                                        "CommitRetain", "WaitOnLocks", "ErrorResourceFile",
-                                        "LocaleCode", "Interbase TransIsolation", "Trim Char"}));
-    EXPECT_EQ(carried.value("Password").size(), 8u);
-    EXPECT_EQ(carried.value("Interbase TransIsolation"), "ReadCommited");
-}
-
 TEST(ParamValues, FlagIsTrueOnlyForTrueInAnyCase) {
     const std::pair<const char*, bool> cases[] = {
         {"TRUE", true}, {"true", true}, {" True\t", true}, {"", false},

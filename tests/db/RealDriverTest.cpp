@@ -30,7 +30,10 @@ protected:
     RealDriverTest() {
         testsupport::writeFile(dir.file("dbxdrivers.ini"), testsupport::driverEntryText());
         connection.setConnectionFile(dir.file("dbxconnections.ini"));
-        connection.params = db::carriedParams();
+        // As a window carries them: none reaches the server.
+        connection.params = {{"Database", "192.168.1.10:/data/sales.fdb"},
+                             {"User_Name", "sysdba"},
+                             {"Password", "********"}};
     }
 
     // "{db}" stands for the test database, "{dir}" for the temporary folder, "{sysdba}" for
@@ -62,7 +65,7 @@ protected:
     testsupport::TestDatabase database;
     testsupport::TempDir dir;
     testsupport::UserSettingsFiles settings{std::nullopt, dir.file("dbxdrivers.ini")};
-    db::SqlConnection connection{"SQLConnection1"};
+    db::SqlConnection connection{"SQLConnection1", "Quenby"};
 };
 
 struct RealFailure {

@@ -18,7 +18,7 @@ namespace {
 
 std::string queryResult() {
     try {
-        db::SqlConnection connection("SQLConnection1");
+        db::SqlConnection connection("SQLConnection1", "Quenby");
         connection.setConnectionFile(db::connectionFilePath());
         std::string result;
         for (const auto& row : connection.query("SELECT masterbillid FROM sal_master ORDER BY 1")) {

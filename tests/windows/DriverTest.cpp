@@ -27,7 +27,7 @@ public:
     }
 
     wintest::FakeClient client_{dir_};
-    db::SqlConnection connection_{"SQLConnection1"};
+    db::SqlConnection connection_{"SQLConnection1", "Quenby"};
 };
 
 std::vector<std::string> firstColumn(const db::Rows& rows) {

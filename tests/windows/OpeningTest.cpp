@@ -27,7 +27,7 @@ public:
 
 TEST_P(WindowsOpening, FailsWithOneMessageAndStaysClosed) {
     GetParam().arrange(*this);
-    db::SqlConnection connection("SQLConnection1");
+    db::SqlConnection connection("SQLConnection1", "Quenby");
     connection.setConnectionFile(db::connectionFilePath());
     EXPECT_EQ(failureOf(connection, "UPDATE sal_temp set tran_check = 'Y'"),
               GetParam().message(*this));

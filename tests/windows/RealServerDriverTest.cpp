@@ -36,7 +36,7 @@ public:
                                   "')");
     }
 
-    db::SqlConnection connection_{"SQLConnection1"};
+    db::SqlConnection connection_{"SQLConnection1", "Quenby"};
 };
 
 // The failure of sql on the connection; one with no message and no codes when it ran.
