@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "FaultFixture.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ private:
     int port_ = 0;
 };
 
-using ConnectionTimeout = FaultFixture;
+using ConnectionTimeout = WindowFixture;
 
 TEST_F(ConnectionTimeout, EndsTheOpeningOnASilentServerWithTheDriversMessage) {
     SilentServer silent;
