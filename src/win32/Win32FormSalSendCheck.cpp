@@ -18,6 +18,9 @@ constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted by the run's threads when it has moved on.
 constexpr UINT kRunChanged = WM_APP + 2;
+// Posted by the progress window's stop, and by its hiding (see showProgress).
+constexpr UINT kStopAsked = WM_APP + 3;
+constexpr UINT kProgressHidden = WM_APP + 4;
 constexpr UINT_PTR kRunTimer = 1;
 
 enum ControlId {
@@ -173,14 +176,22 @@ void Win32FormSalSendCheck::runChanged() noexcept {
     if (const HWND target = postTarget_.load()) PostMessageA(target, kRunChanged, 0, 0);
 }
 
+// The stop is posted: one that fails shows its box from this window's queue, not inside the
+// progress window's message, whose window the run's end may close meanwhile.
 void Win32FormSalSendCheck::showProgress(const ProgressPicture& picture) {
     if (progress_) return progress_->setPicture(picture);
     progress_ = std::make_unique<ProgressWindow>(
         hwnd_, fonts_.window, picture,
-        ProgressActions{[this] { form_.stopRun(); }, [this] { form_.endProgramNow(); }});
+        ProgressActions{[this] { PostMessageA(hwnd_, kStopAsked, 0, 0); },
+                        [this] { form_.endProgramNow(); }});
 }
 
-void Win32FormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
+// Destroyed after the message in hand, so that nothing still under way in it is left without it.
+void Win32FormSalSendCheck::hideProgress() noexcept {
+    if (const HWND shown = progress_->handle()) ShowWindow(shown, SW_HIDE);
+    hiddenProgress_ = std::move(progress_);
+    PostMessageA(hwnd_, kProgressHidden, 0, 0);
+}
 
 LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
@@ -218,6 +229,12 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         case kRunChanged:
             form_.refreshRun();
+            return 0;
+        case kStopAsked:
+            form_.stopRun();
+            return 0;
+        case kProgressHidden:
+            hiddenProgress_.reset();
             return 0;
         case WM_SETCURSOR:
             return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);

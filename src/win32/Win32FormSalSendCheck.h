@@ -78,5 +78,7 @@ private:
     bool running_ = false;
     // The progress window of a long write-back while it is shown, else null.
     std::unique_ptr<ProgressWindow> progress_;
+    // The one hidden last, until the message that destroys it comes.
+    std::unique_ptr<ProgressWindow> hiddenProgress_;
     TFormSalSendCheck form_;
 };

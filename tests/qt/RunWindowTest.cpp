@@ -2,20 +2,24 @@
 // real server: the window keeps handling events, takes no input, shows its progress window with
 // the bill it waits for, and is stopped from the progress window by its button or Escape.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "QtPrinters.h"
@@ -27,6 +31,29 @@
 namespace {
 
 constexpr int kRunTimeoutMs = 30'000;
+
+// Threads started while it lives fail to start, as when the system has none to give: their
+// stacks would not fit in the address space.
+class ThreadStartsFail {
+public:
+    ThreadStartsFail() {
+        pthread_getattr_default_np(&saved_);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~ThreadStartsFail() {
+        pthread_setattr_default_np(&saved_);
+        pthread_attr_destroy(&saved_);
+    }
+    ThreadStartsFail(const ThreadStartsFail&) = delete;
+    ThreadStartsFail& operator=(const ThreadStartsFail&) = delete;
+
+private:
+    pthread_attr_t saved_;
+};
 
 class RunWindowTest : public HeldBillFixture {
 protected:
@@ -136,6 +163,48 @@ TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// The stop's thread cannot start: its error box shows while the statement in flight still
+// waits, and the run, stopped before its next statement, ends inside the box's loop once the
+// holder lets the row go. The progress window that took the Escape goes only after the key
+// press has been handled, and the window is given back with its ticks.
+TEST_F(RunWindowTest, AStopWhoseThreadCannotStartShowsWhyAndStopsAfterTheStatementInFlight) {
+    openWindowHolding("B");
+    form->form().progressTiming.delay = std::chrono::milliseconds(0);
+    confirmUntilItWaits();
+    ASSERT_TRUE(awaitProgressWindow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
+
+    const QPointer<ProgressWindow> window = progress();
+    bool inTheKeyPress = false;
+    bool goneInTheKeyPress = false;
+    QObject::connect(window, &QObject::destroyed, [&] { goneInTheKeyPress = inTheKeyPress; });
+    auto threadsFail = std::make_unique<ThreadStartsFail>();
+    errorBoxes().whileShown([&] {
+        threadsFail.reset();
+        holder.rollback();
+        EXPECT_TRUE(awaitRunEnd()) << "the run did not end while the box showed";
+    });
+    inTheKeyPress = true;
+    QTest::keyClick(window, Qt::Key_Escape);
+    inTheKeyPress = false;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errorBoxTexts().empty(); }, kRunTimeoutMs));
+    ASSERT_TRUE(awaitRunEnd());
+    threadsFail.reset();
+
+    EXPECT_FALSE(goneInTheKeyPress);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }));
+    EXPECT_EQ(errorBoxTexts(), std::vector<QString>{QString::fromStdString(
+                                   std::generic_category().message(EAGAIN) + ".")});
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A", "B"}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ticks(), std::vector<bool>(3, true));
+    EXPECT_EQ(progress(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(ticks(), std::vector<bool>(3, false));
+}
+
 struct StopCase {
     const char* name;
     std::function<void(ProgressWindow&)> press;
@@ -162,7 +231,7 @@ TEST_P(StopTest, StopsTheRunAndOffersTheEndOfTheProgram) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
 
     GetParam().press(*progress());
-    EXPECT_FALSE(progress()->stop->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !progress()->stop->isEnabled(); }));
     EXPECT_TRUE(progress()->end->isVisible());
     EXPECT_EQ(text(progress()->message), QStringLiteral("資料庫沒有回應，無法停止。"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return cancels > 0; }));

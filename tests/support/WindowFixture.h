@@ -48,6 +48,7 @@ protected:
 
     // The texts of the error boxes shown so far, as UTF-8.
     std::vector<std::string> errorTexts() const;
+    ErrorBoxWatcher& errorBoxes() { return errorBoxes_; }
     const ErrorBoxWatcher& errorBoxes() const { return errorBoxes_; }
 
 private:
