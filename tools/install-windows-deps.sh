@@ -21,16 +21,9 @@ packages32=(gcc-multilib libwine-dev:i386 libfbclient2:i386)
 
 server_listens() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
 
-missing_of() {
-    local p
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
-    done
-}
-
 install_missing() {
     local missing
-    mapfile -t missing < <(missing_of "$@")
+    mapfile -t missing < <(missing_packages "$@")
     [ ${#missing[@]} -gt 0 ] || return 0
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     # The plan is read whole: grep -q stops at its first match, and under pipefail the writer's

@@ -20,17 +20,13 @@ VALGRIND_ERRORS=99
 
 fill_bills() {
     create_bill_tables || return 1
-    run_sql "$DATABASE" <<'SQL'
-INSERT INTO sal_master VALUES ('許V001', 'VG');
-INSERT INTO sal_temp VALUES ('許V001', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('V''002', 'VG');
-INSERT INTO sal_temp VALUES ('V''002', NULL, 'INSERT');
-INSERT INTO sal_master VALUES ('V003', 'other');
-INSERT INTO sal_temp VALUES ('V003', NULL, 'DELETE');
-INSERT INTO sal_master VALUES ('V004', 'other');
-INSERT INTO sal_temp VALUES ('V004', NULL, 'UPDATE');
-COMMIT;
-SQL
+    {
+        bill_statements 許V001 VG UPDATE
+        bill_statements "V'002" VG INSERT
+        bill_statements V003 other DELETE
+        bill_statements V004 other UPDATE
+        echo "COMMIT;"
+    } | run_sql "$DATABASE"
 }
 
 EXPECTED_MARKS="V'002 Y

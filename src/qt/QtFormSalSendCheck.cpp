@@ -120,14 +120,20 @@ void QtFormSalSendCheck::refreshRun() {
 void QtFormSalSendCheck::showProgress(const ProgressPicture& picture) {
     if (!progress_) {
         progress_ = std::make_unique<ProgressWindow>(this);
-        connectHandler(progress_->stop, &TFormSalSendCheck::stopRun);
+        // Queued: a stop that fails shows its box from this window's queue, not inside the
+        // progress window's key or click, whose window the run's end may close meanwhile.
+        connectHandler(progress_->stop, &TFormSalSendCheck::stopRun, Qt::QueuedConnection);
         connectHandler(progress_->end, &TFormSalSendCheck::endProgramNow);
     }
     progress_->setPicture(picture);
     progress_->show();
 }
 
-void QtFormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
+// Deleted after the event in hand, so that nothing still under way in it is left without it.
+void QtFormSalSendCheck::hideProgress() noexcept {
+    progress_->hide();
+    progress_.release()->deleteLater();
+}
 
 void QtFormSalSendCheck::showStartWindow(const StartPicture& picture) {
     if (!start_) {
@@ -185,8 +191,10 @@ QFrame* QtFormSalSendCheck::buildListPanel() {
     return Panel3;
 }
 
-void QtFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)()) {
-    connect(button, &QPushButton::clicked, this, [this, handler] {
-        Application::runHandler([this, handler] { ((*form_).*handler)(); });
-    });
+void QtFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)(),
+                                        Qt::ConnectionType type) {
+    connect(
+        button, &QPushButton::clicked, this,
+        [this, handler] { Application::runHandler([this, handler] { ((*form_).*handler)(); }); },
+        type);
 }

@@ -64,8 +64,10 @@ private:
     QFrame* buildBar();
     QFrame* buildListPanel();
     void buildButtons();
-    void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)());
+    void connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)(),
+                        Qt::ConnectionType type = Qt::AutoConnection);
 
+    // Owned until hidden, then deleted later (hideProgress).
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<StartWindow> start_;
     QTimer runTimer_;

@@ -18,8 +18,10 @@ constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted by the run's threads when it has moved on.
 constexpr UINT kRunChanged = WM_APP + 2;
-// Posted when the start window has gone, so that it is deleted outside its own message.
-constexpr UINT kStartWindowClosed = WM_APP + 3;
+// Posted by the stop of the progress or start window, and by the progress window's hiding (see
+// showProgress).
+constexpr UINT kStopAsked = WM_APP + 3;
+constexpr UINT kProgressHidden = WM_APP + 4;
 constexpr UINT_PTR kRunTimer = 1;
 
 enum ControlId {
@@ -190,27 +192,32 @@ void Win32FormSalSendCheck::runChanged() noexcept {
     if (const HWND target = postTarget_.load()) PostMessageA(target, kRunChanged, 0, 0);
 }
 
+// The stop is posted: one that fails shows its box from this window's queue, not inside the
+// progress window's message, whose window the run's end may close meanwhile.
 void Win32FormSalSendCheck::showProgress(const ProgressPicture& picture) {
     if (progress_) return progress_->setPicture(picture);
     progress_ = std::make_unique<ProgressWindow>(
         hwnd_, fonts_.window, picture,
-        ProgressActions{[this] { form_.stopRun(); }, [this] { form_.endProgramNow(); }});
+        ProgressActions{[this] { PostMessageA(hwnd_, kStopAsked, 0, 0); },
+                        [this] { form_.endProgramNow(); }});
 }
 
-void Win32FormSalSendCheck::hideProgress() noexcept { progress_.reset(); }
+// Destroyed after the message in hand, so that nothing still under way in it is left without it.
+void Win32FormSalSendCheck::hideProgress() noexcept {
+    if (const HWND shown = progress_->handle()) ShowWindow(shown, SW_HIDE);
+    hiddenProgress_ = std::move(progress_);
+    PostMessageA(hwnd_, kProgressHidden, 0, 0);
+}
 
+// The stop is posted, as the progress window's is: the start-up's end then closes this window
+// outside its own message.
 void Win32FormSalSendCheck::showStartWindow(const StartPicture& picture) {
     if (start_) return start_->setPicture(picture);
-    start_ = std::make_unique<StartWindow>(fonts_.window, picture, [this] { form_.stopRun(); });
+    start_ = std::make_unique<StartWindow>(fonts_.window, picture,
+                                           [this] { PostMessageA(hwnd_, kStopAsked, 0, 0); });
 }
 
-// Its own stop button, Escape or close box may be what ended the start-up.
-void Win32FormSalSendCheck::hideStartWindow() noexcept {
-    if (!start_) return;
-    ShowWindow(start_->handle(), SW_HIDE);
-    closedStart_ = std::move(start_);
-    PostMessageA(hwnd_, kStartWindowClosed, 0, 0);
-}
+void Win32FormSalSendCheck::hideStartWindow() noexcept { start_.reset(); }
 
 LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
@@ -249,8 +256,11 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
         case kRunChanged:
             form_.refreshRun();
             return 0;
-        case kStartWindowClosed:
-            closedStart_.reset();
+        case kStopAsked:
+            form_.stopRun();
+            return 0;
+        case kProgressHidden:
+            hiddenProgress_.reset();
             return 0;
         case WM_SETCURSOR:
             return onSetCursor() ? TRUE : DefWindowProcA(hwnd_, message, wParam, lParam);

@@ -85,9 +85,9 @@ private:
     bool running_ = false;
     // The progress window of a long write-back while it is shown, else null.
     std::unique_ptr<ProgressWindow> progress_;
-    // The start window of a slow start while it is shown, else null; then, until a posted
-    // message takes it, the one whose own message ended the start-up.
+    // The one hidden last, until the message that destroys it comes.
+    std::unique_ptr<ProgressWindow> hiddenProgress_;
+    // The start window of a slow start while it is shown, else null.
     std::unique_ptr<StartWindow> start_;
-    std::unique_ptr<StartWindow> closedStart_;
     TFormSalSendCheck form_;
 };

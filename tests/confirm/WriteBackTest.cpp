@@ -83,7 +83,8 @@ TEST_F(WriteBack, SendsOneStatementABillInListOrder) {
     db.execute("CREATE SEQUENCE update_seq");
     db.execute(
         "CREATE TRIGGER sal_temp_log FOR sal_temp AFTER UPDATE AS BEGIN "
-        "INSERT INTO update_log VALUES (NEXT VALUE FOR update_seq, NEW.masterbillid); END");
+        "INSERT INTO update_log (seq, id) VALUES (NEXT VALUE FOR update_seq, NEW.masterbillid); "
+        "END");
     auto form = formListing({"D", "A", "C", "B"}, {0, 2, 3});
     ASSERT_EQ(listedIds(*form), (Ids{"A", "B", "C", "D"}));
     confirm(*form);

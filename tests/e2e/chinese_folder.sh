@@ -41,15 +41,12 @@ lists_bills() {
     trap 'end_session; drop_database' EXIT
     create_database || fail "could not create the database"
     create_bill_tables || fail "could not create the bill tables"
-    run_sql "$DATABASE" <<'SQL' || fail "could not fill the database"
-INSERT INTO sal_master VALUES ('銷E2E101', '王小明');
-INSERT INTO sal_temp VALUES ('銷E2E101', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('許E2E102', '王小明');
-INSERT INTO sal_temp VALUES ('許E2E102', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('S-E2E103', '李大華');
-INSERT INTO sal_temp VALUES ('S-E2E103', NULL, 'UPDATE');
-COMMIT;
-SQL
+    {
+        bill_statements 銷E2E101 王小明 UPDATE
+        bill_statements 許E2E102 王小明 UPDATE
+        bill_statements S-E2E103 李大華 UPDATE
+        echo "COMMIT;"
+    } | run_sql "$DATABASE" || fail "could not fill the database"
     install_copy_in_chinese_folder
     write_unicode_user_id "王小明"
     write_connection_file "$DATABASE" "$(sysdba_password)"

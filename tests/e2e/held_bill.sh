@@ -27,10 +27,7 @@ fill_bills() {
     create_bill_tables || return 1
     {
         local i
-        for i in 1 2 3 4 5; do
-            echo "INSERT INTO sal_master VALUES ('S-E2E00$i', 'E2E');"
-            echo "INSERT INTO sal_temp VALUES ('S-E2E00$i', NULL, 'UPDATE');"
-        done
+        for i in 1 2 3 4 5; do bill_statements "S-E2E00$i" E2E UPDATE; done
         echo "COMMIT;"
     } | run_sql "$DATABASE"
 }

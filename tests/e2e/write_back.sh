@@ -15,18 +15,13 @@ USER_ID="王小明"
 # 許 ends in the byte 0x5C; the delete-only bill of another user is listed for everyone.
 fill_bills() {
     create_bill_tables || return 1
-    run_sql "$DATABASE" <<'SQL'
-INSERT INTO sal_master VALUES ('銷E2E001', '王小明');
-INSERT INTO sal_temp VALUES ('銷E2E001', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('許E2E002', '王小明');
-INSERT INTO sal_temp VALUES ('許E2E002', 'Y', 'INSERT');
-INSERT INTO sal_temp VALUES ('許E2E002', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('S-E2E003', '李大華');
-INSERT INTO sal_temp VALUES ('S-E2E003', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('S-E2E004', '李大華');
-INSERT INTO sal_temp VALUES ('S-E2E004', NULL, 'DELETE');
-COMMIT;
-SQL
+    {
+        bill_statements 銷E2E001 王小明 UPDATE
+        bill_statements 許E2E002 王小明 INSERT=Y UPDATE
+        bill_statements S-E2E003 李大華 UPDATE
+        bill_statements S-E2E004 李大華 DELETE
+        echo "COMMIT;"
+    } | run_sql "$DATABASE"
 }
 
 EXPECTED_ROWS="S-E2E003 UPDATE -

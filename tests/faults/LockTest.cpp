@@ -4,7 +4,7 @@
 #include <atomic>
 #include <future>
 
-#include "FaultFixture.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -12,7 +12,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::MatchesRegex;
 
-const Ids kBills = {"A", "B", "C"};
 const std::string kLockedBill = "B";
 
 const char* const kUpdateConflict = R"(dbExpress Error: \[0x0017\]: Statement failed)"
@@ -23,25 +22,9 @@ const char* const kUpdateConflict = R"(dbExpress Error: \[0x0017\]: Statement fa
 
 // The bill tables on the shared server, and another attachment holding an uncommitted update
 // of the locked bill's rows.
-class LockHeld : public FaultFixture {
+class LockHeld : public HeldBillFixture {
 protected:
-    LockHeld() {
-        db.createBillTables();
-        testsupport::Session setup(db.database(), testsupport::sysdbaPassword());
-        addBills(setup, kBills);
-        holder.begin();
-        holder.run("UPDATE sal_temp SET state = state WHERE masterbillid = '" + kLockedBill + "'");
-    }
-
-    // A shown window listing every bill, all ticked.
-    std::unique_ptr<QtFormSalSendCheck> startTickedWindow(const std::string& waitOnLocks) {
-        writeConnectionEntry(db.database(), testsupport::sysdbaPassword(),
-                             "WaitOnLocks=" + waitOnLocks + "\n");
-        auto form = startWindow();
-        EXPECT_EQ(listedIds(*form), kBills);
-        click(form->SpeedButton1);
-        return form;
-    }
+    LockHeld() { hold(kLockedBill); }
 
     // Confirms while another thread ends the holder's transaction once the program's update
     // waits for its lock, or once the run has ended without waiting. Whether it waited.
@@ -57,63 +40,55 @@ protected:
         runEnded = true;
         return releaser.get();
     }
-
-    Marks marks() {
-        testsupport::Session reader(db.database(), testsupport::sysdbaPassword());
-        return FaultFixture::marks(reader);
-    }
-
-    testsupport::TestDatabase db;
-    testsupport::Session holder{db.database(), testsupport::sysdbaPassword()};
 };
 
 TEST_F(LockHeld, WithoutWaitingTheRunStopsAtTheLockedBillAndAPressAfterItsReleaseEndsIt) {
-    auto form = startTickedWindow("False");
-    confirm(*form);
+    QtFormSalSendCheck& form = startTickedWindow("False");
+    confirm(form);
 
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A"}));
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(ticks(*form), std::vector<bool>(3, true));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ticks(form), std::vector<bool>(3, true));
 
     holder.rollback();
-    confirm(*form);
+    confirm(form);
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(LockHeld, WaitingTheRunEndsOnceTheOtherTransactionRollsBack) {
-    auto form = startTickedWindow("True");
-    EXPECT_TRUE(confirmReleasingTheLockWith(*form, &testsupport::Session::rollback));
+    QtFormSalSendCheck& form = startTickedWindow("True");
+    EXPECT_TRUE(confirmReleasingTheLockWith(form, &testsupport::Session::rollback));
 
     EXPECT_THAT(errorTexts(), IsEmpty());
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form.isVisible());
 }
 
 // Under read committed, Firebird 3 rejects a waiting update once the other transaction commits
 // its own change of the row; the update runs again in a new transaction and the run goes on.
 TEST_F(LockHeld, WaitingTheRunEndsOnceTheOtherTransactionCommits) {
-    auto form = startTickedWindow("True");
-    EXPECT_TRUE(confirmReleasingTheLockWith(*form, &testsupport::Session::commit));
+    QtFormSalSendCheck& form = startTickedWindow("True");
+    EXPECT_TRUE(confirmReleasingTheLockWith(form, &testsupport::Session::commit));
 
     EXPECT_THAT(errorTexts(), IsEmpty());
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(LockHeld, WithoutWaitingTheRunStopsAtTheLockedBillAndAPressAfterItsCommitEndsIt) {
-    auto form = startTickedWindow("False");
-    confirm(*form);
+    QtFormSalSendCheck& form = startTickedWindow("False");
+    confirm(form);
 
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A"}));
 
     holder.commit();
-    confirm(*form);
+    confirm(form);
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kUpdateConflict)));
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form.isVisible());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <future>
 #include <thread>
 
-#include "FaultFixture.h"
 #include "support/BreakableLink.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const char* const kConnectionLost =
 // Rows marked before the server is killed in the middle of a run: well inside it.
 constexpr int kMarkedRowsBeforeStop = 400;
 
-class ServerStopped : public FaultFixture {
+class ServerStopped : public WindowFixture {
 protected:
     ServerStopped() {
         server.start();
@@ -37,12 +37,12 @@ protected:
 
     void addBills(const Ids& ids) {
         testsupport::Session s = session();
-        FaultFixture::addBills(s, ids);
+        WindowFixture::addBills(s, ids);
     }
 
     Marks marks() {
         testsupport::Session s = session();
-        return FaultFixture::marks(s);
+        return WindowFixture::marks(s);
     }
 
     static int markedRows(testsupport::Session& observer) {

@@ -13,10 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "FaultFixture.h"
 #include "qt/StartWindow.h"
 #include "support/RowName.h"
 #include "support/UnansweringHosts.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ const Host kHosts[] = {
      }},
 };
 
-class UnansweringHost : public FaultFixture, public testing::WithParamInterface<Host> {
+class UnansweringHost : public WindowFixture, public testing::WithParamInterface<Host> {
 protected:
     std::string database() const { return GetParam().database(dropping, mute); }
     std::string host() const { return database().substr(0, database().find(':')); }
@@ -102,7 +102,7 @@ const StopWay kStopWays[] = {
     {"CloseBox", [](StartWindow& window) { window.close(); }},
 };
 
-class StartStopped : public FaultFixture, public testing::WithParamInterface<StopWay> {};
+class StartStopped : public WindowFixture, public testing::WithParamInterface<StopWay> {};
 
 // The stop needs no answer from the host: the window opens empty at once, and giving up then
 // ends it.

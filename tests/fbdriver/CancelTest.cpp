@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         database.execute("CREATE TABLE bills (id VARCHAR(10) PRIMARY KEY, mark CHAR(1))");
         for (const char* id : {"B1", "B2", "B3"})
-            database.execute("INSERT INTO bills VALUES ('" + std::string(id) + "', 'N')");
+            database.execute("INSERT INTO bills (id, mark) VALUES ('" + std::string(id) +
+                             "', 'N')");
     }
 
     static std::string mark(const std::string& id) {

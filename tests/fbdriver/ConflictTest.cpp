@@ -29,14 +29,14 @@ protected:
         database.execute("CREATE TABLE runs (id VARCHAR(10), connection_id INTEGER)");
         database.execute(
             "CREATE TRIGGER bills_run FOR bills AFTER UPDATE AS BEGIN "
-            "INSERT INTO runs VALUES (NEW.id, CURRENT_CONNECTION); END");
+            "INSERT INTO runs (id, connection_id) VALUES (NEW.id, CURRENT_CONNECTION); END");
     }
 
     void addBills(const std::vector<std::string>& ids) {
         testsupport::Session session(database.database(), testsupport::sysdbaPassword());
         session.begin();
         for (const std::string& id : ids)
-            session.run("INSERT INTO bills VALUES ('" + id + "', 'N')");
+            session.run("INSERT INTO bills (id, mark) VALUES ('" + id + "', 'N')");
         session.commit();
     }
 

@@ -118,7 +118,7 @@ TEST_F(EmbeddedTest, LocalPathOpensTheFileInProcess) {
     ASSERT_EQ(database.database(), database.filePath());
     auto connection = connect();
     execute(*connection, "CREATE TABLE bills (id VARCHAR(10))");
-    execute(*connection, "INSERT INTO bills VALUES ('B1')");
+    execute(*connection, "INSERT INTO bills (id) VALUES ('B1')");
     EXPECT_EQ(queryAll(*connection, "SELECT id FROM bills"), (Rows{{"B1"}}));
 }
 

@@ -13,7 +13,7 @@ TEST_F(FetchTest, DeliversRowsInServerOrderInBlocks) {
     database.execute("CREATE TABLE numbers (n INTEGER)");
     database.execute(
         "EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= 45) DO BEGIN "
-        "INSERT INTO numbers VALUES (:i); i = i + 1; END END");
+        "INSERT INTO numbers (n) VALUES (:i); i = i + 1; END END");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
     ASSERT_EQ(connection->query("SELECT n FROM numbers ORDER BY n DESC", cursor), dbx::kSuccess);
@@ -40,8 +40,8 @@ TEST_F(FetchTest, EmptyResultIsDoneAtOnce) {
 
 TEST_F(FetchTest, FailedFetchRollsBackAndKeepsFailing) {
     database.execute("CREATE TABLE numbers (n INTEGER)");
-    database.execute("INSERT INTO numbers VALUES (1)");
-    database.execute("INSERT INTO numbers VALUES (2)");
+    database.execute("INSERT INTO numbers (n) VALUES (1)");
+    database.execute("INSERT INTO numbers (n) VALUES (2)");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
     ASSERT_EQ(connection->query("SELECT 1 / (n - 2) FROM numbers ORDER BY n", cursor),
@@ -114,7 +114,7 @@ class TrimCharTest : public DriverTest, public ::testing::WithParamInterface<boo
 
 TEST_P(TrimCharTest, TrimsOnlyFixedLengthTextWhenAsked) {
     database.execute("CREATE TABLE ids (fixed CHAR(6), flexible VARCHAR(6))");
-    database.execute("INSERT INTO ids VALUES ('A1', 'A1  ')");
+    database.execute("INSERT INTO ids (fixed, flexible) VALUES ('A1', 'A1  ')");
     auto connection = connect({{dbx::Option::TrimChar, GetParam()}});
     const dbx::Value fixed = GetParam() ? "A1" : "A1    ";
     EXPECT_EQ(queryAll(*connection, "SELECT fixed, flexible FROM ids"), (Rows{{fixed, "A1  "}}));
@@ -127,7 +127,7 @@ TEST_F(FetchTest, Big5BytesPassThroughUnchanged) {
     const std::string billId = "\xBE\x50\xB3\x66-\xB3\x5C\xA5\x5C\xBB\x5C";
     database.execute("CREATE TABLE bills (id VARCHAR(20), mark CHAR(1))");
     auto connection = connect();
-    execute(*connection, "INSERT INTO bills VALUES ('" + billId + "', 'N')");
+    execute(*connection, "INSERT INTO bills (id, mark) VALUES ('" + billId + "', 'N')");
     execute(*connection, "UPDATE bills SET mark = 'Y' WHERE id = '" + billId + "'\r\n");
 
     EXPECT_EQ(database.query("SELECT id, mark FROM bills"), (testsupport::Rows{{billId, "Y"}}));

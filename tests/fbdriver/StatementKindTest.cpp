@@ -89,7 +89,7 @@ protected:
     void SetUp() override {
         database.execute("CREATE SEQUENCE runs");
         database.execute("CREATE TABLE bills (id VARCHAR(10) PRIMARY KEY, mark CHAR(1))");
-        database.execute("INSERT INTO bills VALUES ('B1', 'N')");
+        database.execute("INSERT INTO bills (id, mark) VALUES ('B1', 'N')");
     }
 
     std::string runs() {

@@ -13,9 +13,9 @@ class TransactionTest : public DriverTest {
 protected:
     void SetUp() override {
         database.execute("CREATE TABLE bills (id VARCHAR(10) PRIMARY KEY, mark CHAR(1))");
-        database.execute("INSERT INTO bills VALUES ('B1', 'N')");
-        database.execute("INSERT INTO bills VALUES ('B2', 'N')");
-        database.execute("INSERT INTO bills VALUES ('B3', 'N')");
+        database.execute("INSERT INTO bills (id, mark) VALUES ('B1', 'N')");
+        database.execute("INSERT INTO bills (id, mark) VALUES ('B2', 'N')");
+        database.execute("INSERT INTO bills (id, mark) VALUES ('B3', 'N')");
     }
 
     testsupport::Rows marks() { return database.query("SELECT id, mark FROM bills ORDER BY id"); }
@@ -72,7 +72,8 @@ TEST_P(CommitFormTest, StatementsWithoutRowsRunInTheTransactionOfTheForm) {
     database.execute("CREATE TABLE seen (auto_commit VARCHAR(5), isolation VARCHAR(5))");
     auto connection = connect(GetParam().options);
     execute(*connection,
-            "INSERT INTO seen SELECT MON$AUTO_COMMIT, MON$ISOLATION_MODE FROM MON$TRANSACTIONS "
+            "INSERT INTO seen (auto_commit, isolation) SELECT MON$AUTO_COMMIT, MON$ISOLATION_MODE "
+            "FROM MON$TRANSACTIONS "
             "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
     EXPECT_EQ(database.query("SELECT auto_commit, isolation FROM seen"),
               (testsupport::Rows{{GetParam().autoCommitFlag, "2"}}));
@@ -107,7 +108,8 @@ TEST_F(TransactionTest, OnlyTheServerCommittedTransactionStaysOpenBetweenStateme
     EXPECT_EQ(otherTransactions(), 1);
     queryAll(*connection, "SELECT id FROM bills");
     EXPECT_EQ(otherTransactions(), 1);
-    EXPECT_EQ(connection->execute("INSERT INTO bills VALUES ('B1', 'N')"), dbx::kStatementFailed);
+    EXPECT_EQ(connection->execute("INSERT INTO bills (id, mark) VALUES ('B1', 'N')"),
+              dbx::kStatementFailed);
     EXPECT_EQ(otherAttachments(), 1);
     EXPECT_EQ(otherTransactions(), 0);
 

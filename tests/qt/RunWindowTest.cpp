@@ -2,67 +2,71 @@
 // real server: the window keeps handling events, takes no input, shows its progress window with
 // the bill it waits for, and is stopped from the progress window by its button or Escape.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "QtPrinters.h"
 #include "qt/ProgressWindow.h"
 #include "qt/QtFormSalSendCheck.h"
-#include "support/Configuration.h"
-#include "support/ErrorBoxWatcher.h"
 #include "support/RowName.h"
-#include "support/TestDatabase.h"
+#include "support/WindowFixture.h"
 
 namespace {
 
-using Marks = std::vector<std::string>;
-
 constexpr int kRunTimeoutMs = 30'000;
 
-class RunWindowTest : public testing::Test {
-protected:
-    RunWindowTest() {
-        db.createBillTables();
-        testsupport::writeFile(
-            config.file("dbxconnections.ini"),
-            testsupport::connectionEntryText(db.database(), testsupport::sysdbaPassword(),
-                                             "WaitOnLocks=True\n"));
-        testsupport::writeFile(config.file("dbxdrivers.ini"), testsupport::driverEntryText());
-        // Pending for the empty user id, the one beside the test binary.
-        for (const char* id : {"A", "B", "C"}) {
-            db.execute(std::string("INSERT INTO sal_master VALUES ('") + id + "', '')");
-            db.execute(std::string("INSERT INTO sal_temp VALUES ('") + id + "', NULL, 'UPDATE')");
-        }
+// Threads started while it lives fail to start, as when the system has none to give: their
+// stacks would not fit in the address space.
+class ThreadStartsFail {
+public:
+    ThreadStartsFail() {
+        pthread_getattr_default_np(&saved_);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
     }
+    ~ThreadStartsFail() {
+        pthread_setattr_default_np(&saved_);
+        pthread_attr_destroy(&saved_);
+    }
+    ThreadStartsFail(const ThreadStartsFail&) = delete;
+    ThreadStartsFail& operator=(const ThreadStartsFail&) = delete;
 
-    // The shown window with every bill ticked, whose run will wait for held's row. The client
+private:
+    pthread_attr_t saved_;
+};
+
+class RunWindowTest : public HeldBillFixture {
+protected:
+    // The shown window with every bill ticked, whose run will wait for held's rows. The client
     // is given no cancel call, so that a stop leaves the statement to run to its end.
     void openWindowHolding(const std::string& held) {
-        holder.begin();
-        holder.run("UPDATE sal_temp SET state = state WHERE masterbillid = '" + held + "'");
-        form = std::make_unique<QtFormSalSendCheck>();
-        ASSERT_EQ(form->form().CheckListBox1.count(), 3);
+        hold(held);
+        startTickedWindow("True");
         form->form().cancelStatement = [this] {
             ++cancels;
             return false;
         };
         form->form().endProcess = [this](int code) { exits.push_back(code); };
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
     }
 
     // Clicks "確認後離開" and returns once the run's statement waits for the held row.
@@ -75,39 +79,15 @@ protected:
         return QTest::qWaitFor([this] { return progress() && progress()->isVisible(); },
                                kRunTimeoutMs);
     }
-    bool awaitRunEnd() {
-        return QTest::qWaitFor([this] { return !form->form().runActive(); }, kRunTimeoutMs);
-    }
+    bool awaitRunEnd() { return WindowFixture::awaitRunEnd(*form); }
 
     ProgressWindow* progress() const { return form->progressWindow(); }
     QString text(const QLabel* label) const { return label->text(); }
+    std::vector<bool> ticks() const { return WindowFixture::ticks(*form); }
+    std::vector<QString> errorBoxTexts() const { return errorBoxes().texts(); }
 
-    std::vector<bool> ticks() const {
-        std::vector<bool> result;
-        for (int i = 0; i < form->form().CheckListBox1.count(); ++i)
-            result.push_back(form->form().CheckListBox1.checked(i));
-        return result;
-    }
-
-    // "A:Y" or "A:-" a bill, in id order.
-    Marks marks() {
-        Marks result;
-        for (const auto& row : db.query("SELECT masterbillid || ':' || COALESCE(tran_check, '-') "
-                                        "FROM sal_temp ORDER BY 1"))
-            result.push_back(row[0].value_or("<null>"));
-        return result;
-    }
-
-    testsupport::TestDatabase db;
-    testsupport::TempDir config;
-    testsupport::UserSettingsFiles settings{config.file("dbxconnections.ini"),
-                                            config.file("dbxdrivers.ini")};
-    ErrorBoxWatcher errorBoxes;
     std::atomic<int> cancels = 0;
     std::vector<int> exits;
-    std::unique_ptr<QtFormSalSendCheck> form;
-    // Goes before the window, so that a failed test's run can end.
-    testsupport::Session holder{db.database(), testsupport::sysdbaPassword()};
 };
 
 TEST_F(RunWindowTest, TheProgressWindowShowsAfterASecondWhileTheFirstStatementWaits) {
@@ -138,15 +118,15 @@ TEST_F(RunWindowTest, TheProgressWindowShowsAfterASecondWhileTheFirstStatementWa
     const QRegularExpression waiting(QStringLiteral("^等候單據 A，已 [2-9] 秒$"));
     EXPECT_TRUE(waiting.match(text(progress()->message)).hasMatch())
         << text(progress()->message).toStdString();
-    EXPECT_EQ(marks(), (Marks{"A:-", "B:-", "C:-"}));
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {}));
 
     holder.rollback();
     ASSERT_TRUE(awaitRunEnd());
-    EXPECT_EQ(marks(), (Marks{"A:Y", "B:Y", "C:Y"}));
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(progress(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(errorBoxes.texts(), std::vector<QString>{});
+    EXPECT_EQ(errorBoxTexts(), std::vector<QString>{});
 }
 
 // Until the run ends, neither the buttons, the list's keys nor the close box reach the window,
@@ -179,8 +159,50 @@ TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
 
     holder.rollback();
     ASSERT_TRUE(awaitRunEnd());
-    EXPECT_EQ(marks(), (Marks{"A:Y", "B:Y", "C:Y"}));
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, kBills));
     EXPECT_FALSE(form->isVisible());
+}
+
+// The stop's thread cannot start: its error box shows while the statement in flight still
+// waits, and the run, stopped before its next statement, ends inside the box's loop once the
+// holder lets the row go. The progress window that took the Escape goes only after the key
+// press has been handled, and the window is given back with its ticks.
+TEST_F(RunWindowTest, AStopWhoseThreadCannotStartShowsWhyAndStopsAfterTheStatementInFlight) {
+    openWindowHolding("B");
+    form->form().progressTiming.delay = std::chrono::milliseconds(0);
+    confirmUntilItWaits();
+    ASSERT_TRUE(awaitProgressWindow());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
+
+    const QPointer<ProgressWindow> window = progress();
+    bool inTheKeyPress = false;
+    bool goneInTheKeyPress = false;
+    QObject::connect(window, &QObject::destroyed, [&] { goneInTheKeyPress = inTheKeyPress; });
+    auto threadsFail = std::make_unique<ThreadStartsFail>();
+    errorBoxes().whileShown([&] {
+        threadsFail.reset();
+        holder.rollback();
+        EXPECT_TRUE(awaitRunEnd()) << "the run did not end while the box showed";
+    });
+    inTheKeyPress = true;
+    QTest::keyClick(window, Qt::Key_Escape);
+    inTheKeyPress = false;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !errorBoxTexts().empty(); }, kRunTimeoutMs));
+    ASSERT_TRUE(awaitRunEnd());
+    threadsFail.reset();
+
+    EXPECT_FALSE(goneInTheKeyPress);
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isNull(); }));
+    EXPECT_EQ(errorBoxTexts(), std::vector<QString>{QString::fromStdString(
+                                   std::generic_category().message(EAGAIN) + ".")});
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A", "B"}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ticks(), std::vector<bool>(3, true));
+    EXPECT_EQ(progress(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(ticks(), std::vector<bool>(3, false));
 }
 
 struct StopCase {
@@ -209,7 +231,7 @@ TEST_P(StopTest, StopsTheRunAndOffersTheEndOfTheProgram) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
 
     GetParam().press(*progress());
-    EXPECT_FALSE(progress()->stop->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !progress()->stop->isEnabled(); }));
     EXPECT_TRUE(progress()->end->isVisible());
     EXPECT_EQ(text(progress()->message), QStringLiteral("資料庫沒有回應，無法停止。"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return cancels > 0; }));
@@ -218,8 +240,8 @@ TEST_P(StopTest, StopsTheRunAndOffersTheEndOfTheProgram) {
 
     holder.rollback();
     ASSERT_TRUE(awaitRunEnd());
-    EXPECT_EQ(marks(), (Marks{"A:Y", "B:Y", "C:-"}));
-    EXPECT_EQ(errorBoxes.texts(), std::vector<QString>{});
+    EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {"A", "B"}));
+    EXPECT_EQ(errorBoxTexts(), std::vector<QString>{});
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(ticks(), std::vector<bool>(3, true));
     EXPECT_EQ(progress(), nullptr);

@@ -37,6 +37,12 @@ void ErrorBoxWatcher::pressOk() {
     boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(),
                       box->windowModality(), box->standardButtons(), box->buttons().size(),
                       QApplication::overrideCursor() != nullptr, visibleWindowsBesides(box)});
+    if (whileShown_) {
+        // The action may handle events, this timer's among them.
+        timer_.stop();
+        whileShown_();
+        timer_.start();
+    }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
         QTest::mouseClick(ok, Qt::LeftButton);
         boxes_.back().closedByOk = !box->isVisible();

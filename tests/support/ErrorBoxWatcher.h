@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 struct ShownBox {
@@ -30,6 +31,9 @@ public:
     const std::vector<ShownBox>& boxes() const { return boxes_; }
     // The texts of the boxes shown so far.
     std::vector<QString> texts() const;
+    // Runs inside the loop of each box that shows, once it has been noted and before its OK is
+    // pressed.
+    void whileShown(std::function<void()> action) { whileShown_ = std::move(action); }
 
 private:
     void pressOk();
@@ -37,4 +41,5 @@ private:
     QTimer timer_;
     QPointer<QMessageBox> lastBox_;
     std::vector<ShownBox> boxes_;
+    std::function<void()> whileShown_;
 };

@@ -22,7 +22,10 @@ void PrintTo(const BadInput& row, std::ostream* out) { *out << row.name; }
 
 class WindowsOpening : public RealServerFixture, public testing::WithParamInterface<BadInput> {
 public:
-    WindowsOpening() { database_.execute("INSERT INTO sal_temp VALUES ('S1', NULL, 'UPDATE')"); }
+    WindowsOpening() {
+        database_.execute(
+            "INSERT INTO sal_temp (masterbillid, tran_check, state) VALUES ('S1', NULL, 'UPDATE')");
+    }
 };
 
 TEST_P(WindowsOpening, FailsWithOneMessageAndStaysClosed) {

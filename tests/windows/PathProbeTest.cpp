@@ -32,9 +32,9 @@ std::vector<std::string> lines(const std::string& text) {
 class ProbeFixture : public RealServerFixture {
 public:
     ProbeFixture() {
-        database_.execute("INSERT INTO sal_master VALUES ('S1', '')");
+        database_.execute("INSERT INTO sal_master (masterbillid, chg_user) VALUES ('S1', '')");
         database_.execute(
-            "INSERT INTO sal_master VALUES ('\xBB\x5C"
+            "INSERT INTO sal_master (masterbillid, chg_user) VALUES ('\xBB\x5C"
             "2', '')");
     }
 

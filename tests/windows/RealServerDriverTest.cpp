@@ -32,8 +32,9 @@ public:
     void addBills(const std::vector<std::string>& quotedIds) {
         for (const std::string& id : quotedIds)
             for (const char* state : {"UPDATE", "INSERT"})
-                database_.execute("INSERT INTO sal_temp VALUES ('" + id + "', NULL, '" + state +
-                                  "')");
+                database_.execute(
+                    "INSERT INTO sal_temp (masterbillid, tran_check, state) VALUES ('" + id +
+                    "', NULL, '" + state + "')");
     }
 
     db::SqlConnection connection_{"SQLConnection1", "Quenby"};
@@ -149,7 +150,8 @@ public:
         database_.execute("CREATE TABLE runs (id VARCHAR(30), connection_id INTEGER)");
         database_.execute(
             "CREATE TRIGGER sal_temp_run FOR sal_temp AFTER UPDATE AS BEGIN "
-            "INSERT INTO runs VALUES (NEW.masterbillid, CURRENT_CONNECTION); END");
+            "INSERT INTO runs (id, connection_id) VALUES (NEW.masterbillid, CURRENT_CONNECTION); "
+            "END");
         holder_.begin();
         holder_.run("UPDATE sal_temp SET state = state WHERE masterbillid = 'S1'");
     }

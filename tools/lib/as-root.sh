@@ -1,6 +1,6 @@
 # Sourced by the scripts that change the machine: as_root runs a command as root, directly
-# when this already is root, else through sudo; install_packages installs Debian packages with
-# a fresh package list.
+# when this already is root, else through sudo; missing_packages names the Debian packages not
+# installed yet, and install_packages installs packages with a fresh package list.
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
@@ -8,6 +8,14 @@ as_root() {
     else
         sudo "$@"
     fi
+}
+
+# One name a line, of the packages $@ (name or name:arch) that are not installed.
+missing_packages() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
 }
 
 # sudo drops the environment, so the frontend goes in through env.

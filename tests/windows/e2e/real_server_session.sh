@@ -72,20 +72,14 @@ create_bill_database() {
 # The bills of wine_session.sh's runs: four pending for the user in the server's order, 許 ending
 # in 0x5C, an O'Neil with a quote, 許E2E002 with a marked INSERT row, and one of another user.
 fill_user_bills() {
-    run_sql "$DATABASE" <<'SQL' || fail "could not fill the database"
-INSERT INTO sal_master VALUES ('銷E2E001', '王小明');
-INSERT INTO sal_temp VALUES ('銷E2E001', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('許E2E002', '王小明');
-INSERT INTO sal_temp VALUES ('許E2E002', 'Y', 'INSERT');
-INSERT INTO sal_temp VALUES ('許E2E002', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('O''Neil E2E003', '王小明');
-INSERT INTO sal_temp VALUES ('O''Neil E2E003', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('S-E2E004', '王小明');
-INSERT INTO sal_temp VALUES ('S-E2E004', NULL, 'UPDATE');
-INSERT INTO sal_master VALUES ('S-E2E005', '李大華');
-INSERT INTO sal_temp VALUES ('S-E2E005', NULL, 'UPDATE');
-COMMIT;
-SQL
+    {
+        bill_statements 銷E2E001 王小明 UPDATE
+        bill_statements 許E2E002 王小明 INSERT=Y UPDATE
+        bill_statements "O'Neil E2E003" 王小明 UPDATE
+        bill_statements S-E2E004 王小明 UPDATE
+        bill_statements S-E2E005 李大華 UPDATE
+        echo "COMMIT;"
+    } | run_sql "$DATABASE" || fail "could not fill the database"
 }
 
 # The user's bills as the list shows them: the server's order of their ids.
@@ -139,7 +133,8 @@ CREATE SEQUENCE update_order;
 CREATE TABLE updates (seq INTEGER, id VARCHAR(30), connection_id INTEGER);
 SET TERM ^;
 CREATE TRIGGER sal_temp_logged FOR sal_temp AFTER UPDATE AS BEGIN
-  INSERT INTO updates VALUES (NEXT VALUE FOR update_order, NEW.masterbillid, CURRENT_CONNECTION);
+  INSERT INTO updates (seq, id, connection_id)
+    VALUES (NEXT VALUE FOR update_order, NEW.masterbillid, CURRENT_CONNECTION);
 END^
 SET TERM ;^
 COMMIT;
@@ -281,9 +276,9 @@ fill_numbered_bills() {
 SET TERM ^;
 EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN
   WHILE (i < $1) DO BEGIN
-    INSERT INTO sal_master VALUES ('B' || LPAD(:i, 4, '0'), '王小明');
-    INSERT INTO sal_temp VALUES ('B' || LPAD(:i, 4, '0'), NULL, 'UPDATE');
-    INSERT INTO sal_temp VALUES ('B' || LPAD(:i, 4, '0'), NULL, 'INSERT');
+    INSERT INTO sal_master (masterbillid, chg_user) VALUES ('B' || LPAD(:i, 4, '0'), '王小明');
+    INSERT INTO sal_temp (masterbillid, state) VALUES ('B' || LPAD(:i, 4, '0'), 'UPDATE');
+    INSERT INTO sal_temp (masterbillid, state) VALUES ('B' || LPAD(:i, 4, '0'), 'INSERT');
     i = i + 1;
   END
 END^
@@ -303,26 +298,6 @@ marked_prefix() {
                  GROUP BY masterbillid ORDER BY masterbillid" |
         awk '$2 == 2 && !rest { marked++; next } $2 == 0 { rest = 1; next } { bad = 1 }
              END { if (bad) print "not a prefix"; else print marked + 0 }'
-}
-
-# As wine_session.sh's expect_error_box, for a box that shows one of the texts $2…; the number
-# of a transaction reads N.
-expect_one_error_box() {
-    local owner=$1 box report text matched=
-    shift
-    box=$(wait_for_window "$APPLICATION_TITLE") || fail "no error box"
-    wait_until "$E2E_TIMEOUT" box_shown || fail "the box is no message box"
-    report=$(probe box "$APPLICATION_TITLE" | sed 's/number is [0-9][0-9]*\.$/number is N./')
-    for text in "$@"; do
-        [ "$report" = "$(printf 'caption: %s\nowner: %s\nicon\nbutton: 確定\ntext: %s' \
-            "$APPLICATION_TITLE" "$owner" "$text")" ] && matched=1
-    done
-    [ -n "$matched" ] || fail "error box: got
-$report
-expected the text to be one of:
-$(printf '%s\n--\n' "$@")"
-    press_key_in_window "$box" Return
-    wait_for_window_gone "$APPLICATION_TITLE" || fail "Return did not close the error box"
 }
 
 # The first visible window with the window's title that is none of the windows $@.
@@ -355,7 +330,7 @@ run_held_no_wait() {
     expect_window
     press_select_all
     press_confirm
-    expect_one_error_box TFormSalSendCheck "$CONFLICT_TEXT"
+    expect_error_box TFormSalSendCheck "$CONFLICT_TEXT"
     [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
     expect_marks "O'Neil E2E003"
     end_holder ROLLBACK
@@ -439,7 +414,7 @@ run_server_killed() {
     press_confirm
     wait_until "$E2E_TIMEOUT" rows_marked_at_least 400 || fail "the run marked too few rows"
     stop_private_server
-    expect_one_error_box TFormSalSendCheck "${LOST_TEXTS[@]}"
+    expect_error_box TFormSalSendCheck "${LOST_TEXTS[@]}"
     [ "$(list_state)" = "count $KILLED_RUN_BILLS selected -1 focused 1" ] ||
         fail "list: $(list_state)"
     start_private_server
@@ -466,7 +441,7 @@ run_server_unreachable() {
     DATABASE=127.0.0.1/$(free_port):/tmp/none.fdb
     write_database_entry "$PROGRAM_DIR/dbxconnections.ini"
     start_program
-    expect_error_box "$UNREACHABLE_TEXT" TApplication
+    expect_error_box TApplication "$UNREACHABLE_TEXT"
     expect_window
     [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box
@@ -500,9 +475,9 @@ run_start_timeout() {
     wait_until 15 box_shown || fail "no box"
     took=$(($(milliseconds) - start))
     [ "$took" -ge 3000 ] && [ "$took" -lt 15000 ] || fail "the box came after $took ms"
-    expect_error_box "dbExpress Error: [0x0015]: Connection failed
+    expect_error_box TApplication "dbExpress Error: [0x0015]: Connection failed
 SQL Server Error: Unable to complete network request to host \"$HOST\".
-Failed to establish a connection within 3 seconds." TApplication
+Failed to establish a connection within 3 seconds."
     expect_window
     [ "$(list_state)" = "count 0 selected -1 focused 1" ] || fail "list: $(list_state)"
     press_close_box

@@ -130,19 +130,23 @@ probe() {
 
 box_shown() { probe box "$APPLICATION_TITLE" >/dev/null; }
 
-# Waits for the error box, checks what it says against $1 (the expected text, UTF-8) and $2
-# (its owner: none, or the window's class), then presses Return on it.
+# Waits for the error box, checks that its owner is $1 (none, or the window's class) and that it
+# shows one of the texts $2… (UTF-8; the number of a transaction reads N), then presses Return
+# on it.
 expect_error_box() {
-    local box report expected
+    local owner=$1 box report text matched=
+    shift
     box=$(wait_for_window "$APPLICATION_TITLE") || fail "no error box"
     wait_until "$E2E_TIMEOUT" box_shown || fail "the box is no message box"
-    report=$(probe box "$APPLICATION_TITLE")
-    expected=$(printf 'caption: %s\nowner: %s\nicon\nbutton: 確定\ntext: %s' \
-        "$APPLICATION_TITLE" "$2" "$1")
-    [ "$report" = "$expected" ] || fail "error box: got
+    report=$(probe box "$APPLICATION_TITLE" | sed 's/number is [0-9][0-9]*\.$/number is N./')
+    for text in "$@"; do
+        [ "$report" = "$(printf 'caption: %s\nowner: %s\nicon\nbutton: 確定\ntext: %s' \
+            "$APPLICATION_TITLE" "$owner" "$text")" ] && matched=1
+    done
+    [ -n "$matched" ] || fail "error box: got
 $report
-expected
-$expected"
+expected the owner $owner and one of the texts:
+$(printf '%s\n--\n' "$@")"
     press_key_in_window "$box" Return
     wait_for_window_gone "$APPLICATION_TITLE" || fail "Return did not close the error box"
 }
@@ -273,7 +277,8 @@ row	S-E2E004"
 
 run_no_configuration() {
     start_program
-    expect_error_box "Driver/Connection Registry File '$(windows_path "$PROGRAM_DIR")\\dbxconnections.ini' not found." TApplication
+    expect_error_box TApplication \
+        "Driver/Connection Registry File '$(windows_path "$PROGRAM_DIR")\\dbxconnections.ini' not found."
     expect_window
     expect_window_state 1 0 0
     expect_no_application_window_shown
@@ -333,7 +338,7 @@ run_refused_update() {
     local round
     for round in 1 2; do
         press_confirm
-        expect_error_box "$REFUSAL_TEXT" TFormSalSendCheck
+        expect_error_box TFormSalSendCheck "$REFUSAL_TEXT"
         [ "$(list_state)" = "count 4 selected -1 focused 1" ] || fail "list: $(list_state)"
         [ "$(update_counts)" = "O'Neil E2E003 $round
 S-E2E004 $round" ] || fail "updates kept after press $round:

@@ -1,6 +1,7 @@
 #pragma once
 // A window whose connection entry points at a database of the test's choosing, with every
-// error box it shows noted and closed with its OK button.
+// error box it shows noted and closed with its OK button; and the same over bills on the shared
+// server whose rows another attachment holds.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,9 @@ using Ids = std::vector<std::string>;
 // The marks of a bill's sal_temp rows, one character each, '-' for none: "YY", "--".
 using Marks = std::map<std::string, std::string>;
 
-class FaultFixture : public testing::Test {
+class WindowFixture : public testing::Test {
 protected:
-    FaultFixture();
+    WindowFixture();
 
     // The connection entry; extraLines go into it as they are.
     void writeConnectionEntry(const std::string& database, const std::string& password,
@@ -40,15 +41,42 @@ protected:
     static Ids listedIds(const QtFormSalSendCheck& form);
     static std::vector<bool> ticks(const QtFormSalSendCheck& form);
     static void click(QPushButton* button);
+    // Handles the window's events until its run has ended; whether it ended in time.
+    static bool awaitRunEnd(const QtFormSalSendCheck& form);
     // Clicks "確認後離開" and handles the window's events until the run it starts has ended.
     static void confirm(QtFormSalSendCheck& form);
 
     // The texts of the error boxes shown so far, as UTF-8.
     std::vector<std::string> errorTexts() const;
+    ErrorBoxWatcher& errorBoxes() { return errorBoxes_; }
+    const ErrorBoxWatcher& errorBoxes() const { return errorBoxes_; }
 
 private:
     testsupport::TempDir config_;
     testsupport::UserSettingsFiles settings_{config_.file("dbxconnections.ini"),
                                              config_.file("dbxdrivers.ini")};
     ErrorBoxWatcher errorBoxes_;
+};
+
+// The bill tables on the shared server with the bills kBills, and another attachment that
+// holds a bill's rows in an uncommitted update.
+class HeldBillFixture : public WindowFixture {
+protected:
+    HeldBillFixture();
+
+    // The holder's transaction updates the bill's rows and keeps them until it ends.
+    void hold(const std::string& id);
+    // The shown window listing every bill, all ticked; waitOnLocks: the entry's "True" or
+    // "False".
+    QtFormSalSendCheck& startTickedWindow(const std::string& waitOnLocks);
+    // The marks read over an attachment of their own.
+    Marks marks();
+
+    inline static const Ids kBills = {"A", "B", "C"};
+
+    testsupport::TestDatabase db;
+    std::unique_ptr<QtFormSalSendCheck> form;
+    // Goes before the window: a run that waits for the held rows, its cancel taken away by the
+    // test, can end only then.
+    testsupport::Session holder{db.database(), testsupport::sysdbaPassword()};
 };
