@@ -7,8 +7,8 @@
 
 namespace {
 
-// A cancel that found no statement running (the next one about to start, or the client has no
-// cancel call) is asked again after this long.
+// A cancel that found nothing running (the next step about to start) is asked again after this
+// long.
 constexpr std::chrono::milliseconds kCancelRetry{20};
 // A cancel that reached the statement but has not ended it is sent again after this long: the
 // server drops one that comes as the statement begins to wait on a lock.
@@ -16,12 +16,10 @@ constexpr std::chrono::seconds kCancelResend{1};
 
 }  // namespace
 
-DatabaseRun::DatabaseRun(std::vector<Step> steps, std::function<bool()> cancel,
-                         std::function<void()> notify)
-    : steps_(std::move(steps)),
-      cancel_(std::move(cancel)),
-      notify_(std::move(notify)),
-      worker_([this] { runSteps(); }) {}
+DatabaseRun::DatabaseRun(std::vector<Step> steps, Cancel cancel, std::function<void()> notify)
+    : steps_(std::move(steps)), cancel_(std::move(cancel)), notify_(std::move(notify)) {
+    worker_ = std::thread([this] { runSteps(); });
+}
 
 DatabaseRun::~DatabaseRun() {
     if (!finished() && !stop_) {
@@ -81,15 +79,22 @@ void DatabaseRun::runSteps() noexcept {
     notify_();
 }
 
-// The connection takes a cancel only while a statement runs and withdraws one that comes too
-// late, so sending it again cannot end a statement of a later run.
+// The connection takes a cancel only while a step runs and withdraws one that comes too late,
+// so sending it again cannot end a step of a later run. A client without the cancel call is not
+// asked again: the step in flight runs to its end.
 void DatabaseRun::cancelUntilEnded() noexcept {
+    using Outcome = db::SqlConnection::CancelOutcome;
     std::unique_lock lock(mutex_);
     while (!workerDone_) {
         lock.unlock();
-        const bool reached = cancel_();
+        const Outcome outcome = cancel_();
         lock.lock();
-        const std::chrono::milliseconds pause = reached ? kCancelResend : kCancelRetry;
+        if (outcome == Outcome::CannotCancel) {
+            workerEnded_.wait(lock, [this] { return workerDone_; });
+            break;
+        }
+        const std::chrono::milliseconds pause =
+            outcome == Outcome::Cancelled ? kCancelResend : kCancelRetry;
         workerEnded_.wait_for(lock, pause, [this] { return workerDone_; });
     }
     cancellerDone_ = true;

@@ -14,16 +14,19 @@
 #include <thread>
 #include <vector>
 
+#include "db/SqlConnection.h"
+
 class DatabaseRun {
 public:
     // One step: a connect or a statement, which throws on failure.
     using Step = std::function<void()>;
 
-    // Starts running steps in order. cancel asks the connection to end the step in flight
-    // (false when nothing ran or it cannot); notify is called from the run's threads, each time
+    // Asks the connection to end the step in flight, from the stop's thread.
+    using Cancel = std::function<db::SqlConnection::CancelOutcome()>;
+
+    // Starts running steps in order. notify is called from the run's threads, each time
     // finished() may have turned true.
-    DatabaseRun(std::vector<Step> steps, std::function<bool()> cancel,
-                std::function<void()> notify);
+    DatabaseRun(std::vector<Step> steps, Cancel cancel, std::function<void()> notify);
     // Stops a run that has not finished and waits for its threads.
     ~DatabaseRun();
     DatabaseRun(const DatabaseRun&) = delete;
@@ -33,7 +36,7 @@ public:
     int done() const { return done_; }
 
     // The next step does not start, and the one in flight is cancelled, again and again until
-    // it ends.
+    // it ends, unless the client cannot cancel at all.
     void requestStop();
     bool stopRequested() const { return stop_; }
 
@@ -48,7 +51,7 @@ private:
     void cancelUntilEnded() noexcept;
 
     const std::vector<Step> steps_;
-    const std::function<bool()> cancel_;
+    const Cancel cancel_;
     const std::function<void()> notify_;
     std::atomic<int> done_{0};
     std::atomic<bool> stop_{false};
@@ -59,6 +62,7 @@ private:
     bool cancellerDone_ = false;  // guarded by mutex_
     std::exception_ptr outcome_;  // guarded by mutex_
 
-    std::thread worker_;
+    // Started once every member above stands.
     std::thread canceller_;  // started by the stop
+    std::thread worker_;     // started by the constructor
 };

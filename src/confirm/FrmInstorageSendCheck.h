@@ -75,9 +75,9 @@ public:
 
     // When a write-back shows its progress; tests set their own clock.
     ProgressTiming progressTiming;
-    // From a thread of the run: asks the connection to end the statement in flight, false when
-    // nothing runs or the client cannot. Tests take the cancel away with their own.
-    std::function<bool()> cancelStatement = [this] { return SQLConnection1.cancel(); };
+    // From a thread of the run: asks the connection to end the step in flight. Tests take the
+    // cancel away with their own.
+    DatabaseRun::Cancel cancelStatement = [this] { return SQLConnection1.cancel(); };
     // Ends the process at once, its run's threads with it. Tests note the exit code instead.
     std::function<void(int exitCode)> endProcess = platform::endProcessNow;
 

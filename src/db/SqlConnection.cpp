@@ -56,6 +56,25 @@ std::unique_ptr<dbx::Driver> loadDriver(const DriverSettings& settings, const Pa
 // The driver's rows are handed on as they come, without a copy.
 static_assert(std::is_same_v<Row, dbx::Row>);
 
+// Marks the connect or statement in flight on connection for its lifetime. Its end waits for a
+// cancel under way, so that the connection may be closed after it.
+class SqlConnection::InFlight {
+public:
+    InFlight(SqlConnection& owner, dbx::Connection& connection) : owner_(owner) {
+        std::lock_guard lock(owner_.runningMutex_);
+        owner_.running_ = &connection;
+    }
+    ~InFlight() {
+        std::lock_guard lock(owner_.runningMutex_);
+        owner_.running_ = nullptr;
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    SqlConnection& owner_;
+};
+
 SqlConnection::SqlConnection(std::string name, std::string connectionName)
     : connectionName(std::move(connectionName)), name_(std::move(name)) {}
 
@@ -91,29 +110,34 @@ void SqlConnection::close() {
 Rows SqlConnection::query(const std::string& sql) {
     open();
     std::unique_ptr<dbx::Cursor> cursor;
-    setRunning(connection_.get());
-    const dbx::ResultCode code = connection_->query(sql, cursor);
-    setRunning(nullptr);
+    const dbx::ResultCode code = [&] {
+        const InFlight inFlight(*this, *connection_);
+        return connection_->query(sql, cursor);
+    }();
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
     return cursor ? fetchAll(*cursor) : Rows();
 }
 
 void SqlConnection::execute(const std::string& sql) {
     open();
-    setRunning(connection_.get());
-    const dbx::ResultCode code = connection_->execute(sql);
-    setRunning(nullptr);
+    const dbx::ResultCode code = [&] {
+        const InFlight inFlight(*this, *connection_);
+        return connection_->execute(sql);
+    }();
     if (code != dbx::kSuccess) throwDriverError(code, connection_->lastError());
 }
 
-bool SqlConnection::cancel() noexcept {
+SqlConnection::CancelOutcome SqlConnection::cancel() noexcept {
     std::lock_guard lock(runningMutex_);
-    return running_ && running_->cancel() == dbx::kSuccess;
-}
-
-void SqlConnection::setRunning(dbx::Connection* connection) {
-    std::lock_guard lock(runningMutex_);
-    running_ = connection;
+    if (!running_) return CancelOutcome::NothingToCancel;
+    switch (running_->cancel()) {
+        case dbx::kSuccess:
+            return CancelOutcome::Cancelled;
+        case dbx::kNotSupported:
+            return CancelOutcome::CannotCancel;
+        default:
+            return CancelOutcome::NothingToCancel;
+    }
 }
 
 void SqlConnection::loadParams() {
@@ -134,11 +158,11 @@ std::unique_ptr<dbx::Connection> SqlConnection::newConnection(dbx::Driver& drive
 // A cancel from another thread ends the connect as it ends a statement.
 void SqlConnection::connect(dbx::Connection& connection, const std::string& driverName) {
     passConnectionOptions(connection, params, driverName);
-    setRunning(&connection);
-    dbx::ResultCode code =
-        connection.connect(std::string(withoutControlsAndSpaces(params.value("Database"))),
-                           params.value("User_Name"), params.value("Password"));
-    setRunning(nullptr);
+    dbx::ResultCode code = [&] {
+        const InFlight inFlight(*this, connection);
+        return connection.connect(std::string(withoutControlsAndSpaces(params.value("Database"))),
+                                  params.value("User_Name"), params.value("Password"));
+    }();
     if (code == dbx::kSuccess) code = connection.setBlobSize(blobSize(params));
     if (code != dbx::kSuccess) throwDriverError(code, connection.lastError());
 }

@@ -63,14 +63,19 @@ public:
     // Opens the connection when needed and runs sql, a statement without rows (any rows it
     // does return are dropped).
     void execute(const std::string& sql);
+    // What a cancel from another thread found.
+    enum class CancelOutcome {
+        Cancelled,        // the connect or statement in flight ends, failing as isCancelled()
+        NothingToCancel,  // nothing runs on the connection now
+        CannotCancel,     // the client library has no cancel call: the statement runs to its end
+    };
     // From another thread while open(), query() or execute() runs: asks the driver to end
-    // that connect or statement, which then fails with a DatabaseError that isCancelled().
-    // False when nothing is running or the driver cannot cancel; the statement then runs to its
-    // end.
-    bool cancel() noexcept;
+    // that connect or statement.
+    CancelOutcome cancel() noexcept;
 
 private:
-    void setRunning(dbx::Connection* connection);
+    class InFlight;
+
     void loadParams();
     std::unique_ptr<dbx::Connection> newConnection(dbx::Driver& driver);
     void connect(dbx::Connection& connection, const std::string& driverName);
@@ -81,8 +86,8 @@ private:
     std::string connectionFile_;
     std::unique_ptr<dbx::Driver> driver_;
     std::unique_ptr<dbx::Connection> connection_;
-    // connection_ while a statement runs on it, for cancel() from another thread. A statement's
-    // end waits for a cancel under way, so that the connection may be closed after it.
+    // The connection that a connect or statement runs on, for cancel() from another thread;
+    // set by InFlight alone.
     std::mutex runningMutex_;
     dbx::Connection* running_ = nullptr;
     std::size_t rowsetSize_ = 20;

@@ -19,8 +19,7 @@ dbx::ResultCode Canceller::cancel() {
         return dbx::kSuccess;
     }
     if (!api_.cancelOperation) return dbx::kNotSupported;
-    if (handle_ == 0) return dbx::kNotSupported;
-    if (!running_ || !send(fb_cancel_raise)) return dbx::kStatementFailed;
+    if (handle_ == 0 || !running_ || !send(fb_cancel_raise)) return dbx::kStatementFailed;
     sent_ = true;
     return dbx::kSuccess;
 }

@@ -23,8 +23,7 @@ public:
     // On the thread that runs the statements, once attached.
     void attached(isc_db_handle handle);
     // From another thread: ends a connect under way; else kNotSupported without the client's
-    // cancel call or an attachment, kStatementFailed when no statement runs or the client
-    // refuses.
+    // cancel call, kStatementFailed when no statement runs or the client refuses.
     dbx::ResultCode cancel();
 
     // Marks a connect waiting for its attach on the calling thread, for its lifetime: a cancel

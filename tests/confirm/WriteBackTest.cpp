@@ -293,21 +293,25 @@ TEST_F(HeldBill, AStopCancelsTheWaitingStatementAndASecondPressFinishesTheRun) {
 // reach the server (it is sent again every second). The statement runs to its end and marks its
 // bill, and the run stops after it; from 5 s after the stop on, the window offers to end the
 // program.
+using CancelOutcome = db::SqlConnection::CancelOutcome;
+
 struct UnheardStopCase {
     const char* name;
-    bool cancelReachesAStatement;
+    CancelOutcome answer;
+    // A cancel that reached the statement is sent again; a client without one is asked once.
+    bool askedAgain;
 };
 
 const UnheardStopCase kUnheardStopCases[] = {
-    {"ClientWithoutCancel", false},
-    {"CancelLostOnTheWay", true},
+    {"ClientWithoutCancel", CancelOutcome::CannotCancel, false},
+    {"CancelLostOnTheWay", CancelOutcome::Cancelled, true},
 };
 
 class UnheardStop : public HeldBill, public testing::WithParamInterface<UnheardStopCase> {};
 
 TEST_P(UnheardStop, TheStatementRunsToItsEndAndTheWindowOffersToEndTheProgram) {
     holdAndTickAll("B");
-    form->cancelStatement = [this, answer = GetParam().cancelReachesAStatement] {
+    form->cancelStatement = [this, answer = GetParam().answer] {
         ++cancels;
         return answer;
     };
@@ -328,7 +332,7 @@ TEST_P(UnheardStop, TheStatementRunsToItsEndAndTheWindowOffersToEndTheProgram) {
                              "progress 1/3 資料庫沒有回應，無法停止。 stopping [end]"}));
     // At least a second of retries: the sends that follow a first one that reached the server.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (cancels < 2 && std::chrono::steady_clock::now() < deadline)
+    while (GetParam().askedAgain && cancels < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     holder.rollback();
@@ -337,7 +341,10 @@ TEST_P(UnheardStop, TheStatementRunsToItsEndAndTheWindowOffersToEndTheProgram) {
     EXPECT_EQ(errorBoxes, std::vector<std::string>{});
     EXPECT_FALSE(view.closed);
     EXPECT_TRUE(ticksKept(*form, 3));
-    EXPECT_GE(cancels, 2);
+    if (GetParam().askedAgain)
+        EXPECT_GE(cancels, 2);
+    else
+        EXPECT_EQ(cancels, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WriteBack, UnheardStop, testing::ValuesIn(kUnheardStopCases),
@@ -347,7 +354,9 @@ INSTANTIATE_TEST_SUITE_P(WriteBack, UnheardStop, testing::ValuesIn(kUnheardStopC
 // Needs a driver whose cancel reaches the server.
 TEST_F(HeldBill, ACancelLostOnTheWayIsSentAgainAndEndsTheWait) {
     holdAndTickAll("B");
-    form->cancelStatement = [this] { return ++cancels == 1 || form->SQLConnection1.cancel(); };
+    form->cancelStatement = [this] {
+        return ++cancels == 1 ? CancelOutcome::Cancelled : form->SQLConnection1.cancel();
+    };
     confirmUntilItWaits();
     ASSERT_NO_FATAL_FAILURE(stopUntilTheCancelEndsIt());
 
@@ -381,7 +390,7 @@ class RefusalOfAWaitingStatement : public HeldBill,
 TEST_P(RefusalOfAWaitingStatement, TakesTheProgressAwayAndShowsTheErrorBox) {
     refuseBill("B", "AFTER");
     holdAndTickAll("B");
-    form->cancelStatement = [] { return false; };
+    form->cancelStatement = [] { return CancelOutcome::CannotCancel; };
     confirmUntilItWaits();
     lookAt(*form, 1000);
     if (GetParam().stopFirst) run(*form, &TFormSalSendCheck::stopRun);

@@ -214,9 +214,9 @@ TEST_F(RealDriverTest, CancelEndsAWaitingStatementWithTheServersCancelError) {
     database.execute("INSERT INTO sal_temp (masterbillid) VALUES ('B2')");
     writeEntry("{db}", "{sysdba}");
     const std::string markB2 = "UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B2'";
-    EXPECT_FALSE(connection.cancel());
+    EXPECT_EQ(connection.cancel(), db::SqlConnection::CancelOutcome::NothingToCancel);
     connection.execute("UPDATE sal_temp SET tran_check = 'Y' WHERE masterbillid = 'B1'");
-    EXPECT_FALSE(connection.cancel());
+    EXPECT_EQ(connection.cancel(), db::SqlConnection::CancelOutcome::NothingToCancel);
     testsupport::Session holder(database.database(), testsupport::sysdbaPassword());
     holder.begin();
     holder.run("UPDATE sal_temp SET tran_check = 'N' WHERE masterbillid = 'B2'");
@@ -224,7 +224,7 @@ TEST_F(RealDriverTest, CancelEndsAWaitingStatementWithTheServersCancelError) {
     auto run = std::async(std::launch::async, [&] { return errorOf(markB2); });
     EXPECT_TRUE(
         database.awaitLockWait([&] { return run.wait_for(0s) == std::future_status::ready; }));
-    EXPECT_TRUE(connection.cancel());
+    EXPECT_EQ(connection.cancel(), db::SqlConnection::CancelOutcome::Cancelled);
     if (run.wait_for(30s) != std::future_status::ready) {
         ADD_FAILURE() << "the update still waits";
         holder.rollback();

@@ -83,10 +83,10 @@ TEST_F(StatementTest, FallsBackOnThePreviousMessageWhenTheDriverSaysNothing) {
 // connection may be closed straight after it.
 TEST_F(StatementTest, StatementEndsOnlyOnceTheCancelUnderWayHasReturned) {
     connection.open();
-    EXPECT_FALSE(connection.cancel());
+    EXPECT_EQ(connection.cancel(), db::SqlConnection::CancelOutcome::NothingToCancel);
     std::thread canceller([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!connection.cancel() && std::chrono::steady_clock::now() < deadline)
+        while (connection.cancel() != db::SqlConnection::CancelOutcome::Cancelled && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
     });
     const std::string message = failureOf([&] { connection.execute("wait"); });

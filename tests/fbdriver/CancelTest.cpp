@@ -117,9 +117,10 @@ TEST_P(CancelWaitTest, EndsTheWaitAtOnceKeepingWhatRanBeforeAndTheConnectionUsab
 INSTANTIATE_TEST_SUITE_P(Statements, CancelWaitTest, ::testing::ValuesIn(kWaitingStatements),
                          testsupport::RowName());
 
+// Nothing runs yet: a connect may still come, so the caller may ask again.
 TEST_F(CancelTest, NothingToCancelBeforeConnectingOrBetweenStatements) {
     auto connection = newConnection();
-    EXPECT_EQ(connection->cancel(), dbx::kNotSupported);
+    EXPECT_EQ(connection->cancel(), dbx::kStatementFailed);
     connection = connect();
     EXPECT_EQ(connection->cancel(), dbx::kStatementFailed);
     execute(*connection, mark("B1"));

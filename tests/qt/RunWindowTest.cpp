@@ -64,7 +64,7 @@ protected:
         startTickedWindow("True");
         form->form().cancelStatement = [this] {
             ++cancels;
-            return false;
+            return db::SqlConnection::CancelOutcome::CannotCancel;
         };
         form->form().endProcess = [this](int code) { exits.push_back(code); };
     }

@@ -206,16 +206,16 @@ TEST_F(HeldBill, WithoutWaitingTheUpdateFailsWithTheConflictAndItsCodes) {
 TEST_F(HeldBill, CancelEndsTheWaitingUpdateWithTheServersErrorAndTheConnectionRunsOn) {
     useDatabase("WaitOnLocks=True\r\n");
     addBills({"S0", "S2"});
-    EXPECT_FALSE(connection_.cancel());
+    EXPECT_EQ(connection_.cancel(), db::SqlConnection::CancelOutcome::NothingToCancel);
     connection_.execute(markStatement("S0"));
-    EXPECT_FALSE(connection_.cancel());
+    EXPECT_EQ(connection_.cancel(), db::SqlConnection::CancelOutcome::NothingToCancel);
 
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         auto run = std::async(std::launch::async,
                               [&] { return errorOf(connection_, markStatement("S1")); });
         EXPECT_TRUE(awaitLockWait(run)) << "the update did not wait";
-        EXPECT_TRUE(connection_.cancel());
+        EXPECT_EQ(connection_.cancel(), db::SqlConnection::CancelOutcome::Cancelled);
         if (run.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
             holder_.rollback();
             FAIL() << "the update still waits";
