@@ -3,14 +3,17 @@
 // message routed to the toolkit-free TFormSalSendCheck through the application's one catch
 // point. While a write-back runs on its own threads the window is disabled, as the owner of a
 // modal dialog is, and a timer and the run's posted changes call the form's refreshRun on this
-// thread.
+// thread. Its layout and fonts are the window table's scaled to the DPI of its monitor, and made
+// again when it moves to a monitor of another DPI.
 
 #include <windows.h>
 
 #include <atomic>
 #include <memory>
 
+#include "Dpi.h"
 #include "ProgressWindow.h"
+#include "ScaledFont.h"
 #include "Win32CheckListBox.h"
 #include "confirm/FormView.h"
 #include "confirm/FrmInstorageSendCheck.h"
@@ -20,9 +23,10 @@ public:
     // Registers the window classes once per process; throws the system's text when it cannot.
     static void registerClasses(HINSTANCE instance);
 
-    // Builds the window, owned by owner and in the middle of the whole desktop, with every
-    // control, then runs its creation (FormCreate); an error that leaves it is shown before the
-    // window opens. Throws the system's text when a window cannot be created, and leaves none.
+    // Builds the window, owned by owner and in the middle of the whole desktop at the DPI of the
+    // monitor there, with every control, then runs its creation (FormCreate); an error that
+    // leaves it is shown before the window opens. Throws the system's text when a window cannot
+    // be created, and leaves none.
     explicit Win32FormSalSendCheck(HWND owner);
     ~Win32FormSalSendCheck() override;
     Win32FormSalSendCheck(const Win32FormSalSendCheck&) = delete;
@@ -30,6 +34,7 @@ public:
 
     HWND handle() const { return hwnd_; }
     TFormSalSendCheck& form() { return form_; }
+    Dpi dpi() const { return dpi_; }
 
     HWND Panel1 = nullptr;
     HWND SpeedButton1 = nullptr;
@@ -41,6 +46,7 @@ public:
     std::unique_ptr<Win32CheckListBox> CheckListBox1;
 
 private:
+    static Dpi desktopMiddleDpi();
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -56,7 +62,12 @@ private:
     void createWindow(HWND owner);
     void destroyUnfinishedWindow() noexcept;
     void createControls();
+    HWND barOf(const ButtonFacts& facts) const;
+    RECT buttonBounds(const ButtonFacts& facts) const;
+    void placeButtons();
+    void layOut();
     void onSize(int width, int height);
+    void onDpiChanged(Dpi dpi, const RECT& suggested);
     void onCommand(int id);
     LRESULT onSysCommand(WPARAM command, LPARAM lParam);
     LRESULT onClose();
@@ -64,13 +75,13 @@ private:
     void onDestroy();
 
     struct Fonts {
-        Fonts();
-        ~Fonts();
-        HFONT window;
-        HFONT list;
+        explicit Fonts(Dpi dpi);
+        ScaledFont window;
+        ScaledFont list;
     };
 
-    Fonts fonts_;
+    Dpi dpi_ = desktopMiddleDpi();
+    Fonts fonts_{dpi_};
     HWND hwnd_ = nullptr;
     // hwnd_ for the run's threads, which post to it; null once the window has gone.
     std::atomic<HWND> postTarget_{nullptr};
