@@ -52,6 +52,9 @@
 #   scaled_window:      (asked for by name, with WINE_DPI) the window laid out by its table scaled
 #                       to the display's DPI, in the middle of the desktop; a real click on the
 #                       scaled check strip ticks a bill, one on a bill's text only selects it.
+#   picture:            (asked for by name, with PICTURE and FAKE_CLIENT_DLL) the demo's bills over
+#                       the fake client, two ticked and one selected by clicks; the window's
+#                       picture saved to PICTURE (tools/windows-screenshots.sh).
 # Usage: window_runs.sh BIN_DIR BRIDGE_DIR WINDOW_PROBE_EXE SHOW_LAUNCHER_EXE WINEPREFIX
 #                       [SCENARIO...]
 # WINDOW_LAYOUT_SH names the program that writes the window's table as shell variables,

@@ -76,7 +76,7 @@ set_display_dpi() {
 
 # A size of the window's table at the display's DPI, as the program scales it: MulDiv, whose
 # halves go away from zero.
-scaled() { echo $(((2 * $1 * WINE_DPI + 96) / 192)); }
+scaled() { echo $(((2 * $1 * ${WINE_DPI:-96} + 96) / 192)); }
 
 scale_window_layout() {
     local n button
@@ -611,14 +611,19 @@ list_is() { [ "$(list_state)" = "$1" ]; }
 # third bill's statement waits, as on a row another holds, until its release file exists.
 HELD_BILL="O'Neil E2E003"
 
-# It goes by the name of such clients, gds32.dll, which no Winelib client of the session has.
-lay_out_waiting_bills_without_cancel() {
+# The fake client $1 as the program's client, answering from the script $2 (UTF-8). It goes by
+# the name of such clients, gds32.dll, which no Winelib client of the session has.
+lay_out_fake_client() {
     begin_fake_client_log
     write_user_id
     write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
     sed -i 's/^VendorLib=.*/VendorLib=gds32.dll\r/' "$PROGRAM_DIR/dbxdrivers.ini"
-    cp "$CLIENT_WITHOUT_CANCEL_DLL" "$PROGRAM_DIR/gds32.dll"
-    write_client_script "$BILLS_SCRIPT
+    cp "$1" "$PROGRAM_DIR/gds32.dll"
+    write_client_script "$2"
+}
+
+lay_out_waiting_bills_without_cancel() {
+    lay_out_fake_client "$CLIENT_WITHOUT_CANCEL_DLL" "$BILLS_SCRIPT
 wait	O''Neil	$(windows_path "$RUN/release")"
 }
 
@@ -733,4 +738,34 @@ run_scaled_window() {
     press_confirm
     finish_with_exit_code
     expect_marks "O'Neil E2E003"
+}
+
+# --- The README's picture (PICTURE) ---------------------------------------------------------
+
+# The demo user's bills, in the demo's order.
+DEMO_BILLS_SCRIPT="query	select a.masterbillid
+row	S20261126002
+row	S20261204001
+row	許20261203002
+row	銷20261125004
+row	銷20261201001
+row	銷20261202003"
+
+demo_list_selects() { [ "$(list_state)" = "count 6 selected $1 focused 1" ]; }
+
+# The demo's bills over the fake client (FAKE_CLIENT_DLL) at the display's DPI: clicks on the
+# check boxes of the first and third tick them, one on the fourth's text selects it, and the
+# window's client area is saved to PICTURE.
+run_picture() {
+    lay_out_fake_client "$FAKE_CLIENT_DLL" "$DEMO_BILLS_SCRIPT"
+    start_program
+    expect_window
+    wait_until "$E2E_TIMEOUT" demo_list_selects -1 || fail "list: $(list_state)"
+    click_list_row 0 "$(scaled 8)"
+    click_list_row 2 "$(scaled 8)"
+    click_list_row 3 "$(scaled 100)"
+    wait_until "$E2E_TIMEOUT" demo_list_selects 3 || fail "list: $(list_state)"
+    save_window_picture "$MAIN_WINDOW" "$PICTURE" || fail "no picture of the window"
+    press_close_box
+    finish_with_exit_code
 }
