@@ -49,8 +49,8 @@ class ProgressWindow {
 public:
     static void registerClass(HINSTANCE instance);
 
-    // Opens over owner, centred on it, showing first in font. Throws the system's text when a
-    // window cannot be created, and leaves none.
+    // Opens over owner, centred on it, showing first in font, one of the window table's. Throws
+    // the system's text when a window cannot be created, and leaves none.
     ProgressWindow(HWND owner, const FontFacts& font, const ProgressPicture& first,
                    ProgressActions actions);
     ~ProgressWindow();
@@ -61,7 +61,6 @@ public:
 
     // Null once the window has gone with its owner.
     HWND handle() const { return hwnd_; }
-    Dpi dpi() const { return dpi_; }
     HWND caption = nullptr;
     HWND count = nullptr;
     HWND message = nullptr;

@@ -267,7 +267,7 @@ void Win32FormSalSendCheck::onDpiChanged(Dpi dpi, const RECT& suggested) {
     for (HWND button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
         SendMessageA(button, WM_SETFONT, windowFont, TRUE);
     }
-    CheckListBox1->setFont(fonts_.list.handle(), dpi_);
+    if (CheckListBox1) CheckListBox1->setFont(fonts_.list.handle(), dpi_);
     placeButtons();
     SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

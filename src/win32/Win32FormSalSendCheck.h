@@ -34,7 +34,6 @@ public:
 
     HWND handle() const { return hwnd_; }
     TFormSalSendCheck& form() { return form_; }
-    Dpi dpi() const { return dpi_; }
 
     HWND Panel1 = nullptr;
     HWND SpeedButton1 = nullptr;
