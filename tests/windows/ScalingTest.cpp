@@ -43,7 +43,7 @@ ControlRect placeOf(HWND child) {
     RECT bounds;
     GetWindowRect(child, &bounds);
     MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&bounds), 2);
-    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    return rectOf(bounds);
 }
 
 void expectPlace(HWND child, const ControlRect& expected) {
