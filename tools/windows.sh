@@ -75,5 +75,6 @@ else
     echo "NOT RUN: the 32-bit Windows tests and bridge; this machine cannot run 32-bit programs" >&2
     (cd "$build32" && cpack -G ZIP >/dev/null)
     sh tests/windows/check_zip.sh "$build32"/salsendcheck-*-win32.zip
+    sh tests/windows/check_manifest.sh "$build32"/bin/salsendcheck.exe
 fi
 realpath "$build64"/salsendcheck-*-win64.zip "$build32"/salsendcheck-*-win32.zip

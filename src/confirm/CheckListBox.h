@@ -30,11 +30,15 @@ public:
     // Type-ahead text typed within this many milliseconds of the previous key joins it.
     static constexpr std::int64_t kSearchRestartMsecs = 500;
 
-    // The check strip at each item's left: the system's check box plus 2 pixels.
-    static constexpr int checkStripWidth(int checkBoxWidth) { return checkBoxWidth + 2; }
+    // The check strip at each item's left: the system's check box plus 2 pixels, a margin that a
+    // front end drawing in device pixels scales as it scales the box.
+    static constexpr int kCheckStripMargin = 2;
+    static constexpr int checkStripWidth(int checkBoxWidth, int margin = kCheckStripMargin) {
+        return checkBoxWidth + margin;
+    }
     // Whether a press x pixels right of an item's left edge falls on its check strip.
-    static constexpr bool onCheckStrip(int x, int checkBoxWidth) {
-        return x < checkStripWidth(checkBoxWidth);
+    static constexpr bool onCheckStrip(int x, int checkBoxWidth, int margin = kCheckStripMargin) {
+        return x < checkStripWidth(checkBoxWidth, margin);
     }
     // A key pressed with Ctrl or Alt is a command, never input: the list takes none of them as
     // typing, Space or Backspace.

@@ -10,10 +10,19 @@ namespace {
 
 constexpr const char* kClassName = "TPanel";
 
+// The border's width is kept in the panel's window data; none set is the layout's own.
+int borderOf(HWND panel) {
+    const auto width = static_cast<int>(GetWindowLongPtrA(panel, GWLP_USERDATA));
+    return width > 0 ? width : kWindow.panelBorder;
+}
+
+// A border wider than a pixel, at a higher DPI, is the one-pixel edge drawn once a pixel.
 void onPaint(HWND hwnd, HDC dc) {
     RECT bounds;
     GetClientRect(hwnd, &bounds);
-    DrawEdge(dc, &bounds, BDR_RAISEDINNER, BF_RECT);
+    for (int i = borderOf(hwnd); i > 0; --i) {
+        DrawEdge(dc, &bounds, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+    }
 }
 
 LRESULT dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -53,10 +62,17 @@ HWND create(HWND parent, int id) {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr));
 }
 
+void setBorder(HWND panel, int width) {
+    if (borderOf(panel) == width) return;
+    SetWindowLongPtrA(panel, GWLP_USERDATA, width);
+    InvalidateRect(panel, nullptr, TRUE);
+}
+
 RECT inside(HWND panel) {
     RECT bounds;
     GetClientRect(panel, &bounds);
-    InflateRect(&bounds, -kWindow.panelBorder, -kWindow.panelBorder);
+    const int border = borderOf(panel);
+    InflateRect(&bounds, -border, -border);
     return bounds;
 }
 

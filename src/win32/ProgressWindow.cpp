@@ -18,33 +18,17 @@ constexpr DWORD kExtendedStyle = WS_EX_DLGMODALFRAME;
 
 enum ControlId { kStop = 1, kEnd, kCaption, kCount, kMessage };
 
-// Client pixels: the message line takes two lines, blank or not, so that the window keeps its
-// size; it is wide enough for a bill id of 20 characters.
-constexpr int kClientWidth = 300;
-constexpr int kMargin = 10;
-constexpr int kLineHeight = 16;
-constexpr int kInnerWidth = kClientWidth - 2 * kMargin;
-constexpr RECT kCaptionRect{kMargin, 8, kMargin + kInnerWidth / 2, 8 + kLineHeight};
-constexpr RECT kCountRect{kCaptionRect.right, 8, kMargin + kInnerWidth, 8 + kLineHeight};
-constexpr RECT kBarRect{kMargin, 30, kMargin + kInnerWidth, 30 + kLineHeight};
-constexpr RECT kMessageRect{kMargin, 52, kMargin + kInnerWidth, 52 + 2 * kLineHeight};
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonTop = kMessageRect.bottom + 6;
-constexpr RECT kStopRect{kClientWidth - kMargin - kButtonWidth, kButtonTop, kClientWidth - kMargin,
-                         kButtonTop + kButtonHeight};
-constexpr RECT kEndRect{kStopRect.left - 8 - kButtonWidth, kButtonTop, kStopRect.left - 8,
-                        kButtonTop + kButtonHeight};
-constexpr int kClientHeight = kButtonTop + kButtonHeight + kMargin;
-
-// SS_NOPREFIX: a bill id's & is shown, not taken for an access key.
-HWND createText(HWND parent, int id, DWORD align, const RECT& bounds, HFONT font) {
-    HWND text = orLastError(CreateWindowExA(
-        0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, bounds.left, bounds.top,
-        bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+// SS_NOPREFIX: a bill id's & is shown, not taken for an access key. Placed by layOut.
+HWND createText(HWND parent, int id, DWORD align) {
+    return orLastError(CreateWindowExA(
+        0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | align, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr));
-    SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return text;
+}
+
+void place(HWND control, const RECT& bounds, HFONT font) {
+    MoveWindow(control, bounds.left, bounds.top, bounds.right - bounds.left,
+               bounds.bottom - bounds.top, TRUE);
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 // Set only when it differs: a static control repaints whenever its text is set.
@@ -65,12 +49,16 @@ void ProgressWindow::registerClass(HINSTANCE instance) {
     registerWindowClass(windowClass);
 }
 
-ProgressWindow::ProgressWindow(HWND owner, HFONT font, const ProgressPicture& first,
+ProgressWindow::ProgressWindow(HWND owner, const FontFacts& font, const ProgressPicture& first,
                                ProgressActions actions)
-    : font_(font), actions_(std::move(actions)) {
+    : fontFacts_(font),
+      dpi_(Dpi::ofWindow(owner)),
+      font_(font, dpi_),
+      actions_(std::move(actions)) {
     try {
         createWindow(owner);
         createControls();
+        layOut();
     } catch (...) {
         if (hwnd_) DestroyWindow(hwnd_);
         throw;
@@ -85,10 +73,11 @@ ProgressWindow::~ProgressWindow() {
 
 // Titled as its owner, as a dialog of the program is.
 void ProgressWindow::createWindow(HWND owner) {
-    RECT bounds{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&bounds, kStyle, FALSE, kExtendedStyle);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
+    const SIZE outer = dpi_.windowSize(
+        {dpi_.scale(ProgressLayout::kClientWidth), dpi_.scale(ProgressLayout::kClientHeight)},
+        kStyle, kExtendedStyle);
+    const int width = outer.cx;
+    const int height = outer.cy;
     RECT ownerBounds;
     GetWindowRect(owner, &ownerBounds);
     char caption[128] = "";
@@ -102,14 +91,27 @@ void ProgressWindow::createWindow(HWND owner) {
 }
 
 void ProgressWindow::createControls() {
-    const HWND caption = createText(hwnd_, kCaption, SS_LEFT, kCaptionRect, font_);
+    caption = createText(hwnd_, kCaption, SS_LEFT);
     SetWindowTextA(caption, ansiCaption(kProgressWindow.caption).c_str());
-    count = createText(hwnd_, kCount, SS_RIGHT, kCountRect, font_);
-    message = createText(hwnd_, kMessage, SS_LEFT, kMessageRect, font_);
-    end = SpeedButton::create(hwnd_, kEnd, ansiCaption(kProgressWindow.endButton), kEndRect, font_);
+    count = createText(hwnd_, kCount, SS_RIGHT);
+    message = createText(hwnd_, kMessage, SS_LEFT);
+    end = SpeedButton::create(hwnd_, kEnd, ansiCaption(kProgressWindow.endButton), {},
+                              font_.handle());
     ShowWindow(end, SW_HIDE);
-    stop = SpeedButton::create(hwnd_, kStop, ansiCaption(kProgressWindow.stopButton), kStopRect,
-                               font_);
+    stop = SpeedButton::create(hwnd_, kStop, ansiCaption(kProgressWindow.stopButton), {},
+                               font_.handle());
+}
+
+// Each control where the layout puts it at the window's DPI, in the font made for it.
+void ProgressWindow::layOut() {
+    const std::pair<HWND, RECT> controls[] = {
+        {caption, ProgressLayout::kCaption}, {count, ProgressLayout::kCount},
+        {message, ProgressLayout::kMessage}, {end, ProgressLayout::kEnd},
+        {stop, ProgressLayout::kStop},
+    };
+    for (const auto& [control, layout] : controls)
+        place(control, dpi_.scale(layout), font_.handle());
+    InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void ProgressWindow::setPicture(const ProgressPicture& picture) {
@@ -121,10 +123,12 @@ void ProgressWindow::setPicture(const ProgressPicture& picture) {
     if (picture.done == done_ && picture.total == total_) return;
     done_ = picture.done;
     total_ = picture.total;
-    InvalidateRect(hwnd_, &kBarRect, TRUE);
+    const RECT bar = dpi_.scale(ProgressLayout::kBar);
+    InvalidateRect(hwnd_, &bar, TRUE);
 }
 
 LRESULT CALLBACK ProgressWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
     ProgressWindow* window = windowObject<ProgressWindow>(hwnd);
     if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -146,6 +150,9 @@ LRESULT ProgressWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             onKeyDown(wParam);
             return 0;
+        case WM_DPICHANGED:
+            onDpiChanged(Dpi::ofDpiChanged(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_SETCURSOR:
             // It shows only while a run is on: the busy pointer, its buttons included.
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -157,8 +164,17 @@ LRESULT ProgressWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// Moved to a monitor of another DPI: the rectangle that Windows suggests, and a font made for it.
+void ProgressWindow::onDpiChanged(Dpi dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    const ScaledFont old = std::exchange(font_, ScaledFont(fontFacts_, dpi_));
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
+}
+
 void ProgressWindow::onPaint(HDC dc) {
-    RECT bar = kBarRect;
+    RECT bar = dpi_.scale(ProgressLayout::kBar);
     DrawEdge(dc, &bar, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     if (total_ <= 0) return;
     bar.right = bar.left + MulDiv(bar.right - bar.left, done_, total_);

@@ -70,6 +70,12 @@ LRESULT SpeedButton::dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         case WM_ENABLE:
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
+        case WM_SETFONT:
+            font_ = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_);
         default:
             return DefWindowProcA(hwnd, message, wParam, lParam);
     }

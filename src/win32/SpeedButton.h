@@ -2,7 +2,7 @@
 // A push button that never takes the focus: it is pressed by the left mouse button alone and
 // clicked when the button is released over it, then tells its top-level window by WM_COMMAND
 // with its id. No keyboard reaches it, so it can be no default button and has no access key.
-// Disabled, it shows dead and takes no press.
+// Disabled, it shows dead and takes no press. WM_SETFONT changes its font, as a control's.
 
 #include <windows.h>
 

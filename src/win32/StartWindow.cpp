@@ -20,7 +20,8 @@ constexpr DWORD kExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW;
 
 enum ControlId { kStop = 1, kMessage };
 
-// Client pixels: the line takes two lines, wide enough for a host name of 30 characters.
+// Client pixels at 96 DPI: the line takes two lines, wide enough for a host name of 30
+// characters.
 constexpr int kClientWidth = 320;
 constexpr int kMargin = 10;
 constexpr int kLineHeight = 16;
@@ -50,8 +51,9 @@ void StartWindow::registerClass(HINSTANCE instance) {
     registerWindowClass(windowClass);
 }
 
-StartWindow::StartWindow(HFONT font, const StartPicture& first, std::function<void()> stop)
-    : font_(font), stop_(std::move(stop)) {
+StartWindow::StartWindow(const FontFacts& font, const StartPicture& first,
+                         std::function<void()> stop)
+    : fontFacts_(font), dpi_(Dpi::atDesktopMiddle()), font_(font, dpi_), stop_(std::move(stop)) {
     try {
         createWindow();
         createControls();
@@ -59,6 +61,7 @@ StartWindow::StartWindow(HFONT font, const StartPicture& first, std::function<vo
         if (hwnd_) DestroyWindow(hwnd_);
         throw;
     }
+    layOut();
     setPicture(first);
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
@@ -69,14 +72,13 @@ StartWindow::~StartWindow() {
 }
 
 void StartWindow::createWindow() {
-    RECT bounds{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&bounds, kStyle, FALSE, kExtendedStyle);
-    const Extent outer{bounds.right - bounds.left, bounds.bottom - bounds.top};
-    const Offset place = centredOffset(
-        {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}, outer);
+    const SIZE outer = dpi_.windowSize({dpi_.scale(kClientWidth), dpi_.scale(kClientHeight)},
+                                       kStyle, kExtendedStyle);
+    const SIZE desktop = desktopSize();
+    const Offset place = centredOffset({desktop.cx, desktop.cy}, {outer.cx, outer.cy});
     hwnd_ = orLastError(CreateWindowExA(kExtendedStyle, kClassName, applicationTitle().c_str(),
-                                        kStyle, place.x, place.y, outer.width, outer.height,
-                                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+                                        kStyle, place.x, place.y, outer.cx, outer.cy, nullptr,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr));
     attachWindowObject(hwnd_, this);
     // Set on the window, where the task bar and the Alt+Tab switcher look first.
     const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
@@ -84,24 +86,32 @@ void StartWindow::createWindow() {
     SendMessageA(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
-// SS_NOPREFIX: a host's & is shown, not taken for an access key.
+// SS_NOPREFIX: a host's & is shown, not taken for an access key. Placed by layOut.
 void StartWindow::createControls() {
-    const RECT& r = kMessageRect;
-    message = orLastError(CreateWindowExA(
-        0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFT, r.left, r.top,
-        r.right - r.left, r.bottom - r.top, hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessage)), GetModuleHandleA(nullptr),
-        nullptr));
-    SendMessageA(message, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    stopButton =
-        SpeedButton::create(hwnd_, kStop, ansiCaption(kStartWindow.stopButton), kStopRect, font_);
+    message_ = orLastError(
+        CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_NOPREFIX | SS_LEFT, 0, 0, 0, 0,
+                        hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessage)),
+                        GetModuleHandleA(nullptr), nullptr));
+    stopButton_ =
+        SpeedButton::create(hwnd_, kStop, ansiCaption(kStartWindow.stopButton), {}, font_.handle());
+}
+
+void StartWindow::layOut() {
+    for (const auto& [control, layout] :
+         {std::pair{message_, kMessageRect}, {stopButton_, kStopRect}}) {
+        const RECT bounds = dpi_.scale(layout);
+        MoveWindow(control, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, TRUE);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.handle()), TRUE);
+    }
 }
 
 void StartWindow::setPicture(const StartPicture& picture) {
-    if (hwnd_) SetWindowTextA(message, picture.message.c_str());
+    if (hwnd_) SetWindowTextA(message_, picture.message.c_str());
 }
 
 LRESULT CALLBACK StartWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
     StartWindow* window = windowObject<StartWindow>(hwnd);
     if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -127,7 +137,19 @@ LRESULT StartWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             // The buttons never take the focus: keys come to the window itself.
             if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd_);
             return 0;
+        case WM_DPICHANGED:
+            onDpiChanged(Dpi::ofDpiChanged(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         default:
             return DefWindowProcA(hwnd_, message, wParam, lParam);
     }
+}
+
+// Moved to a monitor of another DPI: the rectangle that Windows suggests, and a font made for it.
+void StartWindow::onDpiChanged(Dpi dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    const ScaledFont old = std::exchange(font_, ScaledFont(fontFacts_, dpi_));
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
 }

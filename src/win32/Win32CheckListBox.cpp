@@ -17,8 +17,9 @@ namespace {
 constexpr int kTextIndent = 2;
 constexpr int kClassicCheckBoxSize = 13;
 
-// The size of the system's check box: a quarter of the width of its picture of check boxes.
-int checkBoxSize() {
+// The size of the system's check box at 96 DPI: a quarter of the width of its picture of check
+// boxes.
+int classicCheckBoxSize() {
     static const int size = [] {
         HBITMAP boxes = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(OBM_CHECKBOXES));
         if (!boxes) return kClassicCheckBoxSize;
@@ -59,8 +60,8 @@ std::int64_t Win32CheckListBox::MessageClock::now() {
 
 // --- Win32CheckListBox ---------------------------------------------------------------------
 
-Win32CheckListBox::Win32CheckListBox(TCheckListBox& list, HWND parent, int id, HFONT font)
-    : list_(list), font_(font) {
+Win32CheckListBox::Win32CheckListBox(TCheckListBox& list, HWND parent, int id, HFONT font, Dpi dpi)
+    : list_(list), font_(font), dpi_(dpi) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_OWNERDRAWFIXED |
                         LBS_NODATA | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     hwnd_ = orLastError(CreateWindowExA(0, "LISTBOX", "", style, 0, 0, 0, 0, parent,
@@ -80,7 +81,23 @@ Win32CheckListBox::~Win32CheckListBox() {
     if (hwnd_) detach();
 }
 
-int Win32CheckListBox::checkStripWidth() { return TCheckListBox::checkStripWidth(checkBoxSize()); }
+void Win32CheckListBox::setFont(HFONT font, Dpi dpi) {
+    font_ = font;
+    dpi_ = dpi;
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, textHeight(hwnd_, font_));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int Win32CheckListBox::checkBoxSize() const { return dpi_.scale(classicCheckBoxSize()); }
+
+int Win32CheckListBox::checkStripMargin() const {
+    return dpi_.scale(TCheckListBox::kCheckStripMargin);
+}
+
+int Win32CheckListBox::checkStripWidth() const {
+    return TCheckListBox::checkStripWidth(checkBoxSize(), checkStripMargin());
+}
 
 void Win32CheckListBox::detach() {
     SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
@@ -199,7 +216,7 @@ bool Win32CheckListBox::onCheckStrip(int row, POINT at) const {
     if (row < 0 ||
         SendMessageA(hwnd_, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item)) == LB_ERR)
         return false;
-    return TCheckListBox::onCheckStrip(at.x - item.left, checkBoxSize());
+    return TCheckListBox::onCheckStrip(at.x - item.left, checkBoxSize(), checkStripMargin());
 }
 
 void Win32CheckListBox::drawItem(const DRAWITEMSTRUCT& item) const {
@@ -226,8 +243,9 @@ void Win32CheckListBox::drawEmptyFocus(const DRAWITEMSTRUCT& item) const {
 
 void Win32CheckListBox::drawCheckBox(HDC dc, const RECT& strip, bool checked) const {
     const int size = checkBoxSize();
+    const int left = strip.left + dpi_.scale(1);
     const int top = strip.top + (strip.bottom - strip.top - size) / 2;
-    RECT box{strip.left + 1, top, strip.left + 1 + size, top + size};
+    RECT box{left, top, left + size, top + size};
     DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0));
 }
 
@@ -238,8 +256,8 @@ void Win32CheckListBox::drawText(HDC dc, RECT text, int row, UINT state) const {
     SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const std::string& id = list_.item(row);
-    ExtTextOutA(dc, text.left + kTextIndent, text.top, ETO_OPAQUE | ETO_CLIPPED, &text, id.data(),
-                static_cast<UINT>(id.size()), nullptr);
+    ExtTextOutA(dc, text.left + dpi_.scale(kTextIndent), text.top, ETO_OPAQUE | ETO_CLIPPED, &text,
+                id.data(), static_cast<UINT>(id.size()), nullptr);
     if (state & ODS_FOCUS) DrawFocusRect(dc, &text);
     SelectObject(dc, oldFont);
 }

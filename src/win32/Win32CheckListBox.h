@@ -8,20 +8,24 @@
 #include <cstdint>
 #include <string>
 
+#include "Dpi.h"
 #include "confirm/CheckListBox.h"
 
 class Win32CheckListBox : private CheckListView {
 public:
-    // Creates the list box as a child of parent, in font (not owned, outlives it), showing list,
-    // which outlives this.
-    Win32CheckListBox(TCheckListBox& list, HWND parent, int id, HFONT font);
+    // Creates the list box as a child of parent, in font (not owned, outlives it) and drawn at
+    // dpi, showing list, which outlives this.
+    Win32CheckListBox(TCheckListBox& list, HWND parent, int id, HFONT font, Dpi dpi);
     ~Win32CheckListBox() override;
     Win32CheckListBox(const Win32CheckListBox&) = delete;
     Win32CheckListBox& operator=(const Win32CheckListBox&) = delete;
 
     HWND handle() const { return hwnd_; }
-    // The width of the check strip at each item's left: the system's check box plus 2 pixels.
-    static int checkStripWidth();
+    // Another font and DPI, as the window's change: the items take the font's height.
+    void setFont(HFONT font, Dpi dpi);
+    // The width of the check strip at each item's left: the system's check box plus 2 pixels,
+    // both at the list's DPI.
+    int checkStripWidth() const;
 
 private:
     // GetMessageTime's 32-bit milliseconds, unwrapped into a clock that never goes back.
@@ -44,6 +48,8 @@ private:
     void onKeyDown(WPARAM key, LPARAM lParam);
     void onChar(unsigned char byte);
     void noteSelection();
+    int checkBoxSize() const;
+    int checkStripMargin() const;
     void drawItem(const DRAWITEMSTRUCT& item) const;
     void drawEmptyFocus(const DRAWITEMSTRUCT& item) const;
     void drawCheckBox(HDC dc, const RECT& strip, bool checked) const;
@@ -58,6 +64,7 @@ private:
 
     TCheckListBox& list_;
     HFONT font_;
+    Dpi dpi_;
     HWND hwnd_ = nullptr;
     WNDPROC original_ = nullptr;
     MessageClock clock_;

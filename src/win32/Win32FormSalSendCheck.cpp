@@ -34,35 +34,10 @@ enum ControlId {
 
 int buttonId(const ButtonFacts& facts) { return kSpeedButton0 + facts.number; }
 
-// The face names as Unicode: Windows finds the font whatever the system's code page.
-HFONT makeFont(const FontFacts& facts) {
-    LOGFONTW font{};
-    font.lfHeight = -facts.pixelHeight;
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = facts.big5 ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    MultiByteToWideChar(CP_UTF8, 0, facts.face, -1, font.lfFaceName, LF_FACESIZE);
-    return CreateFontIndirectW(&font);
-}
-
-Extent outerSize() {
-    RECT bounds{0, 0, kWindow.clientSize.width, kWindow.clientSize.height};
-    AdjustWindowRectEx(&bounds, kWindowStyle, FALSE, 0);
-    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
-}
-
 }  // namespace
 
-Win32FormSalSendCheck::Fonts::Fonts()
-    : window(makeFont(kWindow.windowFont)), list(makeFont(kWindow.listFont)) {}
-
-Win32FormSalSendCheck::Fonts::~Fonts() {
-    DeleteObject(window);
-    DeleteObject(list);
-}
+Win32FormSalSendCheck::Fonts::Fonts(Dpi dpi)
+    : window(kWindow.windowFont, dpi), list(kWindow.listFont, dpi) {}
 
 void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
     WNDCLASSA windowClass{};
@@ -117,21 +92,20 @@ Win32FormSalSendCheck::~Win32FormSalSendCheck() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-// The whole desktop spans every monitor; its size counts from the primary monitor's origin.
 void Win32FormSalSendCheck::createWindow(HWND owner) {
-    const Extent outer = outerSize();
-    const Offset place = centredOffset(
-        {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)}, outer);
+    const SIZE outer = dpi_.windowSize(
+        {dpi_.scale(kWindow.clientSize.width), dpi_.scale(kWindow.clientSize.height)}, kWindowStyle,
+        0);
+    const SIZE desktop = desktopSize();
+    const Offset place = centredOffset({desktop.cx, desktop.cy}, {outer.cx, outer.cy});
     hwnd_ = orLastError(CreateWindowExA(0, kClassName, ansiCaption(kWindow.title).c_str(),
-                                        kWindowStyle, place.x, place.y, outer.width, outer.height,
-                                        owner, nullptr, GetModuleHandleA(nullptr), nullptr));
+                                        kWindowStyle, place.x, place.y, outer.cx, outer.cy, owner,
+                                        nullptr, GetModuleHandleA(nullptr), nullptr));
     attachWindowObject(hwnd_, this);
     postTarget_ = hwnd_;
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.window), FALSE);
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.window.handle()), FALSE);
     createControls();
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    onSize(client.right, client.bottom);
+    layOut();
 }
 
 void Win32FormSalSendCheck::createControls() {
@@ -139,14 +113,30 @@ void Win32FormSalSendCheck::createControls() {
     Panel2 = panel::create(hwnd_, kPanel2);
     HWND* const members[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
     for (const ButtonFacts& facts : kWindow.buttons) {
-        const ControlRect& r = facts.rect;
-        *members[facts.number - 1] = SpeedButton::create(
-            facts.bar == Bar::Top ? Panel1 : Panel2, buttonId(facts), ansiCaption(facts.caption),
-            {r.left, r.top, r.left + r.width, r.top + r.height}, fonts_.window);
+        *members[facts.number - 1] =
+            SpeedButton::create(barOf(facts), buttonId(facts), ansiCaption(facts.caption),
+                                buttonBounds(facts), fonts_.window.handle());
     }
     Panel3 = panel::create(hwnd_, kPanel3);
     CheckListBox1 = std::make_unique<Win32CheckListBox>(form_.CheckListBox1, Panel3, kCheckListBox1,
-                                                        fonts_.list);
+                                                        fonts_.list.handle(), dpi_);
+}
+
+HWND Win32FormSalSendCheck::barOf(const ButtonFacts& facts) const {
+    return facts.bar == Bar::Top ? Panel1 : Panel2;
+}
+
+RECT Win32FormSalSendCheck::buttonBounds(const ButtonFacts& facts) const {
+    const ControlRect& r = facts.rect;
+    return dpi_.scale(r.left, r.top, r.width, r.height);
+}
+
+void Win32FormSalSendCheck::placeButtons() {
+    for (const ButtonFacts& facts : kWindow.buttons) {
+        const RECT bounds = buttonBounds(facts);
+        MoveWindow(GetDlgItem(barOf(facts), buttonId(facts)), bounds.left, bounds.top,
+                   bounds.right - bounds.left, bounds.bottom - bounds.top, TRUE);
+    }
 }
 
 // Posted, not sent: the handler that closes runs inside a message of a control of this window.
@@ -197,7 +187,7 @@ void Win32FormSalSendCheck::runChanged() noexcept {
 void Win32FormSalSendCheck::showProgress(const ProgressPicture& picture) {
     if (progress_) return progress_->setPicture(picture);
     progress_ = std::make_unique<ProgressWindow>(
-        hwnd_, fonts_.window, picture,
+        hwnd_, kWindow.windowFont, picture,
         ProgressActions{[this] { PostMessageA(hwnd_, kStopAsked, 0, 0); },
                         [this] { form_.endProgramNow(); }});
 }
@@ -213,7 +203,7 @@ void Win32FormSalSendCheck::hideProgress() noexcept {
 // outside its own message.
 void Win32FormSalSendCheck::showStartWindow(const StartPicture& picture) {
     if (start_) return start_->setPicture(picture);
-    start_ = std::make_unique<StartWindow>(fonts_.window, picture,
+    start_ = std::make_unique<StartWindow>(kWindow.windowFont, picture,
                                            [this] { PostMessageA(hwnd_, kStopAsked, 0, 0); });
 }
 
@@ -221,6 +211,7 @@ void Win32FormSalSendCheck::hideStartWindow() noexcept { start_.reset(); }
 
 LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
+    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
     Win32FormSalSendCheck* window = windowObject<Win32FormSalSendCheck>(hwnd);
     if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
@@ -236,6 +227,9 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_SIZE:
             onSize(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_DPICHANGED:
+            onDpiChanged(Dpi::ofDpiChanged(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_COMMAND:
             onCommand(LOWORD(wParam));
@@ -272,10 +266,19 @@ LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+void Win32FormSalSendCheck::layOut() {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    onSize(client.right, client.bottom);
+}
+
 // The bars keep their height and the list takes all the space between them.
 void Win32FormSalSendCheck::onSize(int width, int height) {
-    const int bar = kWindow.barHeight;
+    const int bar = dpi_.scale(kWindow.barHeight);
     const int middle = std::max(0, height - 2 * bar);
+    for (HWND panel : {Panel1, Panel2, Panel3}) {
+        panel::setBorder(panel, dpi_.scale(kWindow.panelBorder));
+    }
     MoveWindow(Panel1, 0, 0, width, bar, TRUE);
     MoveWindow(Panel2, 0, height - bar, width, bar, TRUE);
     MoveWindow(Panel3, 0, bar, width, middle, TRUE);
@@ -284,6 +287,23 @@ void Win32FormSalSendCheck::onSize(int width, int height) {
     MoveWindow(CheckListBox1->handle(), inside.left, inside.top,
                std::max(0L, inside.right - inside.left), std::max(0L, inside.bottom - inside.top),
                TRUE);
+}
+
+// Moved to a monitor of another DPI: the controls take fonts made for it, and the window the
+// rectangle that Windows suggests, laid out anew. The old fonts go once no control uses them.
+void Win32FormSalSendCheck::onDpiChanged(Dpi dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    const Fonts old = std::exchange(fonts_, Fonts(dpi_));
+    const auto windowFont = reinterpret_cast<WPARAM>(fonts_.window.handle());
+    SendMessageA(hwnd_, WM_SETFONT, windowFont, FALSE);
+    for (HWND button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+        SendMessageA(button, WM_SETFONT, windowFont, TRUE);
+    }
+    if (CheckListBox1) CheckListBox1->setFont(fonts_.list.handle(), dpi_);
+    placeButtons();
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut();
 }
 
 void Win32FormSalSendCheck::onCommand(int id) {

@@ -3,14 +3,18 @@
 // message routed to the toolkit-free TFormSalSendCheck through the application's one catch
 // point. While a run goes on its own threads the window is disabled, as the owner of a modal
 // dialog is, and a timer and the run's posted changes call the form's refreshRun on this thread;
-// so does the start-up's run, before the window is shown.
+// so does the start-up's run, before the window is shown. Its layout and fonts are the window
+// table's scaled to the DPI of its monitor, and made again when it moves to a monitor of another
+// DPI.
 
 #include <windows.h>
 
 #include <atomic>
 #include <memory>
 
+#include "Dpi.h"
 #include "ProgressWindow.h"
+#include "ScaledFont.h"
 #include "StartWindow.h"
 #include "Win32CheckListBox.h"
 #include "confirm/FormView.h"
@@ -21,10 +25,10 @@ public:
     // Registers the window classes once per process; throws the system's text when it cannot.
     static void registerClasses(HINSTANCE instance);
 
-    // Builds the window, owned by owner and in the middle of the whole desktop, with every
-    // control, then runs its creation (FormCreate) and handles messages until its start-up has
-    // ended; an error that leaves it is shown before the window opens. Throws the system's text
-    // when a window cannot be created, and leaves none.
+    // Builds the window, owned by owner and in the middle of the whole desktop at the DPI of the
+    // monitor there, with every control, then runs its creation (FormCreate) and handles
+    // messages until its start-up has ended; an error that leaves it is shown before the window
+    // opens. Throws the system's text when a window cannot be created, and leaves none.
     explicit Win32FormSalSendCheck(HWND owner);
     ~Win32FormSalSendCheck() override;
     Win32FormSalSendCheck(const Win32FormSalSendCheck&) = delete;
@@ -63,7 +67,12 @@ private:
     void createWindow(HWND owner);
     void destroyUnfinishedWindow() noexcept;
     void createControls();
+    HWND barOf(const ButtonFacts& facts) const;
+    RECT buttonBounds(const ButtonFacts& facts) const;
+    void placeButtons();
+    void layOut();
     void onSize(int width, int height);
+    void onDpiChanged(Dpi dpi, const RECT& suggested);
     void onCommand(int id);
     LRESULT onSysCommand(WPARAM command, LPARAM lParam);
     LRESULT onClose();
@@ -71,13 +80,14 @@ private:
     void onDestroy();
 
     struct Fonts {
-        Fonts();
-        ~Fonts();
-        HFONT window;
-        HFONT list;
+        explicit Fonts(Dpi dpi);
+        ScaledFont window;
+        ScaledFont list;
     };
 
-    Fonts fonts_;
+    // The window stands in the middle of the desktop: the monitor there decides its DPI.
+    Dpi dpi_ = Dpi::atDesktopMiddle();
+    Fonts fonts_{dpi_};
     HWND hwnd_ = nullptr;
     // hwnd_ for the run's threads, which post to it; null once the window has gone.
     std::atomic<HWND> postTarget_{nullptr};

@@ -240,7 +240,7 @@ protected:
         ASSERT_NE(top_, nullptr);
         panel_ = panel::create(top_, 1);
         box_ = std::make_unique<Win32CheckListBox>(
-            list, panel_, 2, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+            list, panel_, 2, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), Dpi());
     }
 
     void TearDown() override {
@@ -415,7 +415,7 @@ protected:
 
     void open(const ProgressPicture& picture) {
         window_ = std::make_unique<ProgressWindow>(
-            owner_, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), picture,
+            owner_, kWindow.windowFont, picture,
             ProgressActions{[this] { ++stops_; }, [this] { ++ends_; }});
     }
 

@@ -13,6 +13,8 @@
 //   window_probe spot CAPTION  the middle of the progress window's button CAPTION, in the
 //                              progress window's client area, which X sees as the window
 //   window_probe close         closes the owner, as its task-bar button's "Close" does
+//   window_probe geometry      the confirmation window's rectangle on the desktop, the desktop's
+//                              size, and its list's place in its client area and item height
 //   window_probe start         the start window: its caption, whether it is taken for hung,
 //                              its line and its button
 
@@ -200,6 +202,24 @@ int postToOwner(WPARAM command) {
     return 0;
 }
 
+int printGeometry() {
+    const HWND window = confirmationWindow();
+    HWND list = nullptr;
+    if (window) EnumChildWindows(window, findListBox, reinterpret_cast<LPARAM>(&list));
+    if (!list) return 1;
+    RECT bounds;
+    GetWindowRect(window, &bounds);
+    std::printf("window %ld %ld %ldx%ld\n", bounds.left, bounds.top, bounds.right - bounds.left,
+                bounds.bottom - bounds.top);
+    std::printf("desktop %dx%d\n", GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    POINT origin{0, 0};
+    MapWindowPoints(list, window, &origin, 1);
+    std::printf("list %ld %ld itemheight %d\n", origin.x, origin.y,
+                static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0)));
+    return 0;
+}
+
 int printInput() {
     LASTINPUTINFO input{};
     input.cbSize = sizeof input;
@@ -221,9 +241,10 @@ int main(int argc, char** argv) {
     if (command == "progress") return printProgress();
     if (command == "spot" && argc > 2) return printSpot(argv[2]);
     if (command == "close") return postToOwner(SC_CLOSE);
+    if (command == "geometry") return printGeometry();
     if (command == "start") return printStart();
     std::fprintf(stderr,
                  "usage: window_probe box CAPTION | list | window | restore | input | hung | "
-                 "progress | spot CAPTION | close | start\n");
+                 "progress | spot CAPTION | close | geometry | start\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# check_imports.sh OBJDUMP FILE: fails when FILE imports a DLL that is not part of Windows, or
-# when its imports cannot be read, and says which.
+# check_imports.sh OBJDUMP FILE: fails when FILE imports a DLL that is not part of Windows, or a
+# function that Windows 7 lacks and the program looks up at run time instead (imported, it would
+# keep the program from starting there), or when its imports cannot be read, and says which.
 set -eu
 objdump=$1
 file=$2
@@ -22,3 +23,8 @@ for dll in $imports; do
   esac
 done
 [ -z "$foreign" ] || fail "imports DLLs that are not part of Windows:$foreign"
+
+after_windows_7=$(printf '%s\n' "$headers" | grep -owE \
+  'GetDpiForWindow|GetDpiForMonitor|GetDpiForSystem|GetSystemMetricsForDpi|AdjustWindowRectExForDpi|EnableNonClientDpiScaling|SetProcessDpiAwareness|SetProcessDpiAwarenessContext|SetThreadDpiAwarenessContext' |
+  sort -u | tr '\n' ' ')
+[ -z "$after_windows_7" ] || fail "imports functions that Windows 7 lacks: $after_windows_7"

@@ -51,10 +51,19 @@
 #                       client, as no real client from before Firebird 2.0 can be had here): no
 #                       file of the site changes, its driver is never entered, every bill
 #                       confirmed.
+#   scaled_front_end:   (asked for by name, with WINE_DPI) the front end's tests of its scaling
+#                       (FRONT_END_TESTS, the Scaled* ones) at the display's DPI.
+#   scaled_window:      (asked for by name, with WINE_DPI) the window laid out by its table scaled
+#                       to the display's DPI, in the middle of the desktop; a real click on the
+#                       scaled check strip ticks a bill, one on a bill's text only selects it.
+#   picture:            (asked for by name, with PICTURE and FAKE_CLIENT_DLL) the demo's bills over
+#                       the fake client, two ticked and one selected by clicks; the window's
+#                       picture saved to PICTURE (tools/windows-screenshots.sh).
 # Usage: window_runs.sh BIN_DIR BRIDGE_DIR WINDOW_PROBE_EXE SHOW_LAUNCHER_EXE WINEPREFIX
 #                       [SCENARIO...]
 # WINDOW_LAYOUT_SH names the program that writes the window's table as shell variables,
-# CLIENT_WITHOUT_CANCEL_DLL the fake client built without the cancel call. With
+# CLIENT_WITHOUT_CANCEL_DLL the fake client built without the cancel call, FRONT_END_TESTS the
+# front end's test program, WINE_DPI the display's DPI (the default is 96). With
 # WINE_PREFIX_TEMPLATE, WINEPREFIX is the run's own, made from that prefix and removed at the
 # end, so that runs go in parallel (each then with its X server of its own, unless
 # SALSENDCHECK_WINE_DISPLAY names one).
@@ -74,6 +83,7 @@ source "$HERE/real_server_session.sh"
 
 trap 'end_wine_session; end_real_server_session' EXIT
 [ -z "${WINE_PREFIX_TEMPLATE:-}" ] || make_own_prefix "$WINE_PREFIX_TEMPLATE"
+[ -z "${WINE_DPI:-}" ] || set_display_dpi "$WINE_DPI"
 begin_wine_session
 ALL_SCENARIOS="no_configuration registry_file confirm_all confirm_all_big5 refused_update keys
     minimise_restore started_maximised started_minimised held_no_wait held_wait_commit

@@ -53,11 +53,42 @@ begin_wine_session() {
     load_window_layout
 }
 
-# The window's title, sizes and buttons, as the program's own table gives them.
+# The window's title, sizes and buttons, as the program's own table gives them, scaled to the
+# display's DPI when the run sets one.
 load_window_layout() {
     wine_run "$WINDOW_LAYOUT_SH" "$(windows_path "$WORK/window_layout.sh")" ||
         fail "no window layout from $WINDOW_LAYOUT_SH"
     source "$WORK/window_layout.sh"
+    [ -z "${WINE_DPI:-}" ] || scale_window_layout
+}
+
+# --- Another DPI ---------------------------------------------------------------------------
+
+# The DPI that Wine gives the display of the run's own prefix (its LogPixels), set before the
+# prefix's Wine server starts; $1: pixels per inch.
+set_display_dpi() {
+    [ -n "$OWN_PREFIX" ] || fail "a DPI needs a prefix of the run's own (WINE_PREFIX_TEMPLATE)"
+    sed -i '/^\[Control Panel\\\\Desktop\] /a "LogPixels"=dword:'"$(printf %08x "$1")" \
+        "$WINEPREFIX/user.reg"
+    grep -q "^\"LogPixels\"=dword:$(printf %08x "$1")" "$WINEPREFIX/user.reg" ||
+        fail "could not set the display's DPI to $1"
+}
+
+# A size of the window's table at the display's DPI, as the program scales it: MulDiv, whose
+# halves go away from zero.
+scaled() { echo $(((2 * $1 * ${WINE_DPI:-96} + 96) / 192)); }
+
+scale_window_layout() {
+    local n button
+    WINDOW_CLIENT_SIZE="$(scaled "${WINDOW_CLIENT_SIZE%x*}")x$(scaled "${WINDOW_CLIENT_SIZE#*x}")"
+    BAR_HEIGHT=$(scaled "$BAR_HEIGHT")
+    for n in 1 2 3 4; do
+        button=SPEEDBUTTON$n
+        # shellcheck disable=SC2086 # a button's place is its four numbers and its bar
+        set -- ${!button}
+        printf -v "$button" '%d %d %d %d %s' "$(scaled "$1")" "$(scaled "$2")" "$(scaled "$3")" \
+            "$(scaled "$4")" "$5"
+    done
 }
 
 # Nothing to end before the session began.
@@ -585,14 +616,19 @@ list_is() { [ "$(list_state)" = "$1" ]; }
 # third bill's statement waits, as on a row another holds, until its release file exists.
 HELD_BILL="O'Neil E2E003"
 
-# It goes by the name of such clients, gds32.dll, which no Winelib client of the session has.
-lay_out_waiting_bills_without_cancel() {
+# The fake client $1 as the program's client, answering from the script $2 (UTF-8). It goes by
+# the name of such clients, gds32.dll, which no Winelib client of the session has.
+lay_out_fake_client() {
     begin_fake_client_log
     write_user_id
     write_connection_entry "$PROGRAM_DIR/dbxconnections.ini"
     sed -i 's/^VendorLib=.*/VendorLib=gds32.dll\r/' "$PROGRAM_DIR/dbxdrivers.ini"
-    cp "$CLIENT_WITHOUT_CANCEL_DLL" "$PROGRAM_DIR/gds32.dll"
-    write_client_script "$BILLS_SCRIPT
+    cp "$1" "$PROGRAM_DIR/gds32.dll"
+    write_client_script "$2"
+}
+
+lay_out_waiting_bills_without_cancel() {
+    lay_out_fake_client "$CLIENT_WITHOUT_CANCEL_DLL" "$BILLS_SCRIPT
 wait	O''Neil	$(windows_path "$RUN/release")"
 }
 
@@ -660,4 +696,81 @@ run_stop_overdue() {
     [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE"
     expected_updates_into_the_wait >"$RUN/expected"
     expect_updates "$RUN/expected"
+}
+
+# --- At another DPI (WINE_DPI) -------------------------------------------------------------
+
+# The front end's own tests of its scaling (FRONT_END_TESTS), at the display's DPI.
+run_scaled_front_end() {
+    SALSENDCHECK_TEST_DPI=$WINE_DPI wine_run "$FRONT_END_TESTS" --gtest_filter='Scaled*' ||
+        fail "the front end's scaling tests failed at $WINE_DPI DPI"
+}
+
+# What window_probe tells of the window's place and its list: "window X Y WxH", "desktop WxH",
+# "list X Y itemheight H".
+geometry() { probe geometry | sed -n "s/^$1 //p"; }
+
+# The middle of the whole desktop, as at 96 DPI: the outer size is Windows' own at the DPI.
+expect_centred() {
+    local x y size desktop
+    read -r x y size <<<"$(geometry window)"
+    desktop=$(geometry desktop)
+    [ "$x $y" = "$(((${desktop%x*} - ${size%x*}) / 2)) $(((${desktop#*x} - ${size#*x}) / 2))" ] ||
+        fail "the window stands at $x,$y, $size, on a desktop of $desktop"
+}
+
+# Clicks row $1 of the list at $2 pixels from its left, in the middle of the row.
+click_list_row() {
+    local x y word height
+    read -r x y word height <<<"$(geometry list)"
+    click_in_window "$MAIN_WINDOW" $((x + $2)) $((y + $1 * height + height / 2)) ||
+        fail "could not click row $1"
+}
+
+# The window laid out at the display's DPI, in the middle of the desktop. A real click on the
+# right part of the first bill's check box, past the strip a list has at 96 DPI but inside the
+# scaled one, ticks it; one on the second bill's text only selects that one: confirming marks the
+# first bill alone.
+run_scaled_window() {
+    configure_bills
+    start_program
+    expect_window
+    expect_centred
+    click_list_row 0 "$(scaled 14)"
+    wait_until "$E2E_TIMEOUT" list_selects 0 || fail "list: $(list_state)"
+    click_list_row 1 "$(scaled 100)"
+    wait_until "$E2E_TIMEOUT" list_selects 1 || fail "list: $(list_state)"
+    press_confirm
+    finish_with_exit_code
+    expect_marks "O'Neil E2E003"
+}
+
+# --- The README's picture (PICTURE) ---------------------------------------------------------
+
+# The demo user's bills, in the demo's order.
+DEMO_BILLS_SCRIPT="query	select a.masterbillid
+row	S20261126002
+row	S20261204001
+row	許20261203002
+row	銷20261125004
+row	銷20261201001
+row	銷20261202003"
+
+demo_list_selects() { [ "$(list_state)" = "count 6 selected $1 focused 1" ]; }
+
+# The demo's bills over the fake client (FAKE_CLIENT_DLL) at the display's DPI: clicks on the
+# check boxes of the first and third tick them, one on the fourth's text selects it, and the
+# window's client area is saved to PICTURE.
+run_picture() {
+    lay_out_fake_client "$FAKE_CLIENT_DLL" "$DEMO_BILLS_SCRIPT"
+    start_program
+    expect_window
+    wait_until "$E2E_TIMEOUT" demo_list_selects -1 || fail "list: $(list_state)"
+    click_list_row 0 "$(scaled 8)"
+    click_list_row 2 "$(scaled 8)"
+    click_list_row 3 "$(scaled 100)"
+    wait_until "$E2E_TIMEOUT" demo_list_selects 3 || fail "list: $(list_state)"
+    save_window_picture "$MAIN_WINDOW" "$PICTURE" || fail "no picture of the window"
+    press_close_box
+    finish_with_exit_code
 }
