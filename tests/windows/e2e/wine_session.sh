@@ -104,9 +104,13 @@ begin_fake_client_log() {
     export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
 }
 
+# The show command of a normal start, for the launcher.
+SW_SHOWNORMAL=1
+
 # Starts the copy from another working directory; $1: the show command the launcher passes,
 # else the program is started as Wine starts it. Not waited on: the waits that follow bound it
-# and name what they wait for.
+# and name what they wait for. A program that ends through TerminateProcess on itself leaves
+# Wine's own process killed: its exit code is the launcher's.
 start_program() {
     local program=("$PROGRAM_DIR/salsendcheck.exe")
     [ -z "${1:-}" ] || program=("$LAUNCHER" "$1" "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")")
@@ -115,11 +119,14 @@ start_program() {
     PROGRAM_PID=$!
 }
 
-finish_with_exit_code() {
+# The program has ended, or ends, with the exit code $1.
+expect_ended_with() {
     wait_for_exit "$PROGRAM_PID" || fail "the program did not end"
     PROGRAM_PID=
-    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+    [ "$EXIT_CODE" -eq "$1" ] || fail "exit code $EXIT_CODE"
 }
+
+finish_with_exit_code() { expect_ended_with 0; }
 
 # Prints what window_probe tells; its arguments follow. Its output goes through a file: a pipe
 # would wait for every process of the session that may hold it.
@@ -617,6 +624,21 @@ expected_updates_into_the_wait() {
     expected_update wait "$HELD_BILL"
 }
 
+# The stop is dead, and "結束程式" shows and takes presses.
+end_offered() {
+    local state
+    state=$'\n'"$(progress_state)"$'\n'
+    [[ $state == *$'\n'"button: 結束程式 visible 1 enabled 1"$'\n'* ]] &&
+        [[ $state == *$'\n'"button: 停止 visible 1 enabled 0"$'\n'* ]]
+}
+
+click_end_button() {
+    local spot
+    spot=$(probe spot 結束程式) || fail "no end button"
+    # shellcheck disable=SC2086 # the spot is its two numbers
+    click_in_window "$PROGRESS_WINDOW" $spot
+}
+
 stop_button_dead() { [[ $'\n'"$(progress_state)"$'\n' == *$'\n'"button: 停止 visible 1 enabled 0"$'\n'* ]]; }
 
 # Escape kills the stop button, the held bill's statement runs on until it is released, and the
@@ -646,18 +668,13 @@ run_stop_without_cancel() {
 # offers "結束程式", which ends the program with exit code 1; the bills before stay sent.
 run_stop_overdue() {
     lay_out_waiting_bills_without_cancel
-    start_program
+    start_program "$SW_SHOWNORMAL"
     expect_window
     confirm_into_the_wait
     press_key_in_window "$PROGRESS_WINDOW" Escape
     expect_progress_picture "2 / 4" "資料庫沒有回應，無法停止。" 0 1
-    local spot
-    spot=$(probe spot 結束程式) || fail "no end button"
-    # shellcheck disable=SC2086 # the spot is its two numbers
-    click_in_window "$PROGRESS_WINDOW" $spot
-    wait_for_exit "$PROGRAM_PID" || fail "the program did not end"
-    PROGRAM_PID=
-    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE"
+    click_end_button
+    expect_ended_with 1
     expected_updates_into_the_wait >"$RUN/expected"
     expect_updates "$RUN/expected"
 }
