@@ -18,7 +18,7 @@ constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted by the run's threads when it has moved on.
 constexpr UINT kRunChanged = WM_APP + 2;
-// Posted by the progress window's stop, and by its hiding (see showProgress).
+// Posted by the progress window's stop (showProgress) and by its hiding (hideProgress).
 constexpr UINT kStopAsked = WM_APP + 3;
 constexpr UINT kProgressHidden = WM_APP + 4;
 constexpr UINT_PTR kRunTimer = 1;
