@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine and runs every test twice: in a normal build (build/) and in a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/). The real-server tests use
-# the Firebird server on 127.0.0.1:3050, which this starts.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/); then the tests that run
+# threads of ours against each other (label "threaded") a third time, built alone under
+# ThreadSanitizer (build-tsan/). The real-server tests use the Firebird server on
+# 127.0.0.1:3050, which this starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +23,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSALSENDCHECK_SANITIZE_THREAD=ON \
+    -DSALSENDCHECK_TESTS=ON
+cmake --build build-tsan -j "$jobs" --target threaded_tests
+TSAN_OPTIONS=suppressions=$PWD/tools/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded

@@ -5,11 +5,13 @@
 //   SPEEDBUTTON<n>       "LEFT TOP WIDTH HEIGHT top|bottom": the button in its bar
 //   SPEEDBUTTON<n>_CAPTION
 //   SEARCH_RESTART_MSECS the pause after which the list's typed search starts afresh
+//   STOP_OVERDUE_MSECS   how long after a stop the progress window offers to end the program
 // Usage: window_layout_sh [FILE]; without FILE to standard output.
 
 #include <cstdio>
 
 #include "confirm/CheckListBox.h"
+#include "confirm/Progress.h"
 #include "confirm/WindowLayout.h"
 
 namespace {
@@ -27,6 +29,8 @@ void write(std::FILE* out) {
     }
     std::fprintf(out, "SEARCH_RESTART_MSECS=%lld\n",
                  static_cast<long long>(TCheckListBox::kSearchRestartMsecs));
+    std::fprintf(out, "STOP_OVERDUE_MSECS=%lld\n",
+                 static_cast<long long>(ProgressTiming{}.overdue.count()));
 }
 
 }  // namespace

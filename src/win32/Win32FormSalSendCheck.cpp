@@ -18,8 +18,8 @@ constexpr const char* kClassName = "TFormSalSendCheck";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Posted by the run's threads when it has moved on.
 constexpr UINT kRunChanged = WM_APP + 2;
-// Posted by the stop of the progress or start window, and by the progress window's hiding (see
-// showProgress).
+// Posted by the stop of the progress window (showProgress) or the start window
+// (showStartWindow), and by the progress window's hiding (hideProgress).
 constexpr UINT kStopAsked = WM_APP + 3;
 constexpr UINT kProgressHidden = WM_APP + 4;
 constexpr UINT_PTR kRunTimer = 1;

@@ -78,3 +78,94 @@ statements_wait_for_locks() {
                       WHERE s.MON\$STATE = 1 AND r.MON\$RECORD_WAITS > 0" | tr -d ' ')" -ge \
         "${1:-1}" ]
 }
+
+# Bills B0000, B0001… pending for the user $2 (UTF-8), each with an UPDATE and an INSERT row;
+# $1: how many.
+add_numbered_bills() {
+    run_sql "$DATABASE" <<SQL
+SET TERM ^;
+EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN
+  WHILE (i < $1) DO BEGIN
+    INSERT INTO sal_master (masterbillid, chg_user) VALUES ('B' || LPAD(:i, 4, '0'), '$2');
+    INSERT INTO sal_temp (masterbillid, state) VALUES ('B' || LPAD(:i, 4, '0'), 'UPDATE');
+    INSERT INTO sal_temp (masterbillid, state) VALUES ('B' || LPAD(:i, 4, '0'), 'INSERT');
+    i = i + 1;
+  END
+END^
+SET TERM ;^
+COMMIT;
+SQL
+}
+
+rows_marked_at_least() {
+    [ "$(query_lines "SELECT COUNT(*) FROM sal_temp WHERE tran_check = 'Y'" | tr -d ' ')" -ge "$1" ]
+}
+
+# How many of the numbered bills are marked, when exactly the first ones in the list's order
+# are, each with both rows; else "not a prefix".
+marked_prefix() {
+    query_lines "SELECT masterbillid || ' ' || COUNT(tran_check) FROM sal_temp
+                 GROUP BY masterbillid ORDER BY masterbillid" |
+        awk '$2 == 2 && !rest { marked++; next } $2 == 0 { rest = 1; next } { bad = 1 }
+             END { if (bad) print "not a prefix"; else print marked + 0 }'
+}
+
+# Prints how many of the $1 numbered bills are marked; fails unless they are the first of the
+# list, each whole, at least 200 and not all.
+marked_part_of() {
+    local marked
+    marked=$(marked_prefix)
+    echo "$marked"
+    [ "$marked" != "not a prefix" ] && [ "$marked" -ge 200 ] && [ "$marked" -lt "$1" ]
+}
+
+# A port of 127.0.0.1 where nothing listens.
+free_port() {
+    local port
+    for _ in $(seq 1 100); do
+        port=$((20000 + RANDOM % 40000))
+        listening_on "$port" || { echo "$port"; return 0; }
+    done
+    return 1
+}
+
+listening_on() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+# A link of its own to the server at 127.0.0.1:3050 for one connection, which comes to
+# 127.0.0.1:LINK_PORT. cut_link makes it hold every byte from then on, both ways, as a link
+# that has died without a word; end_link ends it. Needs socat, and wait_until (x11_session.sh).
+start_link() {
+    LINK_PORT=$(free_port) || return 1
+    socat "TCP-LISTEN:$LINK_PORT,bind=127.0.0.1,reuseaddr" TCP:127.0.0.1:3050 2>/dev/null &
+    LINK_PID=$!
+    wait_until "${E2E_TIMEOUT:-60}" link_listens
+}
+
+# Read from the kernel's table, so as not to take the one connection it is for.
+link_listens() {
+    grep -q "^ *[0-9]*: 0100007F:$(printf '%04X' "$LINK_PORT") [0-9A-F]*:[0-9A-F]* 0A " \
+        /proc/net/tcp
+}
+
+cut_link() { kill -STOP "$LINK_PID"; }
+
+end_link() {
+    [ -n "${LINK_PID:-}" ] || return 0
+    kill -KILL "$LINK_PID" 2>/dev/null || true
+    wait "$LINK_PID" 2>/dev/null || true
+    LINK_PID=
+}
+
+# In the window of a program whose connection goes over the link (MAIN_WINDOW): confirms every
+# bill, cuts the link once the run has marked 200 bills, and presses Escape in the progress
+# window, whose id it sets in PROGRESS_WINDOW. press_select_all and press_confirm are the
+# session's, fail the script's.
+stop_a_run_whose_link_died() {
+    press_select_all
+    press_confirm
+    wait_until "$E2E_TIMEOUT" rows_marked_at_least 400 || fail "the run marked too few rows"
+    cut_link
+    wait_until "$E2E_TIMEOUT" has_progress_window || fail "no progress window"
+    PROGRESS_WINDOW=$(progress_window | head -n 1)
+    press_key_in_window "$PROGRESS_WINDOW" Escape
+}

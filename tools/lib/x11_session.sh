@@ -100,6 +100,19 @@ close_window() {
 
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
+# Waits up to $2 milliseconds for the process $1 to end and sets ENDED_AFTER_MS to how long it
+# took; fails when it has not ended by then.
+ends_within_ms() {
+    local start now
+    start=$(date +%s%N)
+    until has_ended "$1"; do
+        now=$(date +%s%N)
+        [ $(((now - start) / 1000000)) -lt "$2" ] || return 1
+        sleep 0.01
+    done
+    ENDED_AFTER_MS=$((($(date +%s%N) - start) / 1000000))
+}
+
 # Waits for a child process of this shell to end and sets EXIT_CODE to its exit code; $2:
 # timeout. Not to be called in a subshell, which cannot wait for its parent's children.
 wait_for_exit() {

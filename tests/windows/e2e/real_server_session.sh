@@ -36,6 +36,7 @@ make_own_prefix() {
 # The programs go first: a database they are still attached to cannot be dropped.
 end_real_server_session() {
     release_holder
+    end_link
     if [ -n "$OWN_PREFIX" ]; then
         run_within --quiet "$WINE_CALL_TIME_LIMIT" wineserver -k || true
         rm -rf "$OWN_PREFIX"
@@ -215,18 +216,6 @@ release_holder() {
 
 FIREBIRD_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
 
-# A port of 127.0.0.1 where nothing listens.
-free_port() {
-    local port
-    for _ in $(seq 1 100); do
-        port=$((20000 + RANDOM % 40000))
-        listening_on "$port" || { echo "$port"; return 0; }
-    done
-    return 1
-}
-
-listening_on() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
 # A Firebird server of the run's own on a free port of 127.0.0.1, with its own configuration,
 # security database and SYSDBA password, so that the run may kill it; DATABASE_PASSWORD is its
 # password from then on. Only its process sees that configuration.
@@ -270,35 +259,7 @@ stop_private_server() {
     PRIVATE_PID=
 }
 
-# Bills B0000, B0001… pending for the user, each with an UPDATE and an INSERT row; $1: how many.
-fill_numbered_bills() {
-    run_sql "$DATABASE" <<SQL || fail "could not fill the database"
-SET TERM ^;
-EXECUTE BLOCK AS DECLARE i INTEGER = 0; BEGIN
-  WHILE (i < $1) DO BEGIN
-    INSERT INTO sal_master (masterbillid, chg_user) VALUES ('B' || LPAD(:i, 4, '0'), '王小明');
-    INSERT INTO sal_temp (masterbillid, state) VALUES ('B' || LPAD(:i, 4, '0'), 'UPDATE');
-    INSERT INTO sal_temp (masterbillid, state) VALUES ('B' || LPAD(:i, 4, '0'), 'INSERT');
-    i = i + 1;
-  END
-END^
-SET TERM ;^
-COMMIT;
-SQL
-}
-
-rows_marked_at_least() {
-    [ "$(query_lines "SELECT COUNT(*) FROM sal_temp WHERE tran_check = 'Y'" | tr -d ' ')" -ge "$1" ]
-}
-
-# How many of the numbered bills are marked, when exactly the first ones in the list's order
-# are, each with both rows; else "not a prefix".
-marked_prefix() {
-    query_lines "SELECT masterbillid || ' ' || COUNT(tran_check) FROM sal_temp
-                 GROUP BY masterbillid ORDER BY masterbillid" |
-        awk '$2 == 2 && !rest { marked++; next } $2 == 0 { rest = 1; next } { bad = 1 }
-             END { if (bad) print "not a prefix"; else print marked + 0 }'
-}
+fill_numbered_bills() { add_numbered_bills "$1" 王小明 || fail "could not fill the database"; }
 
 # The first visible window with the window's title that is none of the windows $@.
 new_window() {
@@ -419,11 +380,7 @@ run_server_killed() {
         fail "list: $(list_state)"
     start_private_server
     local marked
-    marked=$(marked_prefix)
-    if [ "$marked" = "not a prefix" ] || [ "$marked" -lt 200 ] ||
-        [ "$marked" -ge "$KILLED_RUN_BILLS" ]; then
-        fail "bills marked when the server went: $marked"
-    fi
+    marked=$(marked_part_of "$KILLED_RUN_BILLS") || fail "bills marked when the server went: $marked"
     press_confirm
     finish_with_exit_code
     [ "$(marked_prefix)" = "$KILLED_RUN_BILLS" ] || fail "bills marked: $(marked_prefix)"
@@ -561,4 +518,34 @@ $(query_lines "SELECT connection_id || ' ' || COUNT(*) || ' ' || COUNT(DISTINCT 
         fail "the programs did not run at the same time:
 $(query_lines "SELECT connection_id || ' ' || MIN(seq) || ' ' || MAX(seq) FROM updates
                GROUP BY connection_id")"
+}
+
+END_RUN_BILLS=5000
+
+# "結束程式" run for real: every bill confirmed over a link of the run's own to the server, which
+# dies in the middle of the run, holding every byte. Escape stops the run; its cancel goes on the
+# dead link and is never answered, and "結束程式", once offered, is clicked. The program, started
+# by the launcher that reads the exit code Windows records (Wine's own process of a program that
+# ends itself so is killed), is gone within a second with exit code 1; the bills marked are the
+# first of the list, each whole.
+run_end_program() {
+    create_bill_database
+    fill_numbered_bills "$END_RUN_BILLS"
+    write_user_id
+    start_link || fail "no link to the server"
+    local database=$DATABASE
+    DATABASE=127.0.0.1/$LINK_PORT:${database#127.0.0.1:}
+    write_database_entry "$PROGRAM_DIR/dbxconnections.ini"
+    DATABASE=$database
+    start_program "$SW_SHOWNORMAL"
+    expect_window
+    stop_a_run_whose_link_died
+    wait_until "$E2E_TIMEOUT" end_offered || fail "no offer to end: $(progress_state)"
+    click_end_button
+    ends_within_ms "$PROGRAM_PID" 1000 || fail "the program still runs 1 s after 結束程式"
+    expect_ended_with 1
+    echo "the program was gone ${ENDED_AFTER_MS} ms after 結束程式" >&2
+    end_link
+    local marked
+    marked=$(marked_part_of "$END_RUN_BILLS") || fail "bills marked: $marked"
 }

@@ -45,7 +45,10 @@
 #                       be had here), a statement that waits: the stop button goes dead, the run
 #                       stops once the statement in flight ends; no box.
 #   stop_overdue:       the same, the statement never ending: after 5 s the offer "結束程式",
-#                       which ends the program with exit code 1.
+#                       which ends the program with exit code 1, as the launcher reads it.
+#   end_program:        a long run over a link (socat) that dies in the middle of the run,
+#                       holding every byte: Escape, the stop unanswered, "結束程式" clicked; the
+#                       program gone within 1 s with exit code 1, the bills marked a prefix.
 #   site:               (asked for by name) the zip unpacked into a sales system's folder with
 #                       its own dbx files, driver dbexpint.dll and old client gds32.dll (the fake
 #                       client, as no real client from before Firebird 2.0 can be had here): no
@@ -88,7 +91,7 @@ begin_wine_session
 ALL_SCENARIOS="no_configuration registry_file confirm_all confirm_all_big5 refused_update keys
     minimise_restore started_maximised started_minimised held_no_wait held_wait_commit
     held_wait_rollback held_wait_stopped server_killed server_unreachable concurrent
-    start_timeout start_stopped stop_without_cancel stop_overdue"
+    start_timeout start_stopped end_program stop_without_cancel stop_overdue"
 for scenario in "${@:-$ALL_SCENARIOS}"; do
     for one in $scenario; do
         new_program_folder "$one"

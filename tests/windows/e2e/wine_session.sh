@@ -135,22 +135,28 @@ begin_fake_client_log() {
     export FAKE_FBCLIENT_LOG="$(windows_path "$RUN/client.log")"
 }
 
+# The show command of a normal start, for the launcher.
+SW_SHOWNORMAL=1
+
 # Starts the copy from another working directory, through the launcher, which ends with the
-# exit code that Windows records: the program ends itself without the libraries' detach code,
-# which leaves Wine's own process killed. $1: the show command the launcher passes, shown
-# normally (SW_SHOWNORMAL) by default. Not waited on: the waits that follow bound it and name
-# what they wait for.
+# exit code that Windows records: the program ends itself through TerminateProcess, past the
+# libraries' detach code, which leaves Wine's own process killed. $1: the show command the
+# launcher passes, SW_SHOWNORMAL by default. Not waited on: the waits that follow bound it and
+# name what they wait for.
 start_program() {
-    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$LAUNCHER" "${1:-1}" \
+    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$LAUNCHER" "${1:-$SW_SHOWNORMAL}" \
         "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")") >"$RUN/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
-finish_with_exit_code() {
+# The program has ended, or ends, with the exit code $1.
+expect_ended_with() {
     wait_for_exit "$PROGRAM_PID" || fail "the program did not end"
     PROGRAM_PID=
-    [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
+    [ "$EXIT_CODE" -eq "$1" ] || fail "exit code $EXIT_CODE"
 }
+
+finish_with_exit_code() { expect_ended_with 0; }
 
 # Prints what window_probe tells; its arguments follow. Its output goes through a file: a pipe
 # would wait for every process of the session that may hold it.
@@ -653,6 +659,21 @@ expected_updates_into_the_wait() {
     expected_update wait "$HELD_BILL"
 }
 
+# The stop is dead, and "結束程式" shows and takes presses.
+end_offered() {
+    local state
+    state=$'\n'"$(progress_state)"$'\n'
+    [[ $state == *$'\n'"button: 結束程式 visible 1 enabled 1"$'\n'* ]] &&
+        [[ $state == *$'\n'"button: 停止 visible 1 enabled 0"$'\n'* ]]
+}
+
+click_end_button() {
+    local spot
+    spot=$(probe spot 結束程式) || fail "no end button"
+    # shellcheck disable=SC2086 # the spot is its two numbers
+    click_in_window "$PROGRESS_WINDOW" $spot
+}
+
 stop_button_dead() { [[ $'\n'"$(progress_state)"$'\n' == *$'\n'"button: 停止 visible 1 enabled 0"$'\n'* ]]; }
 
 # Escape kills the stop button, the held bill's statement runs on until it is released, and the
@@ -682,18 +703,13 @@ run_stop_without_cancel() {
 # offers "結束程式", which ends the program with exit code 1; the bills before stay sent.
 run_stop_overdue() {
     lay_out_waiting_bills_without_cancel
-    start_program
+    start_program "$SW_SHOWNORMAL"
     expect_window
     confirm_into_the_wait
     press_key_in_window "$PROGRESS_WINDOW" Escape
     expect_progress_picture "2 / 4" "資料庫沒有回應，無法停止。" 0 1
-    local spot
-    spot=$(probe spot 結束程式) || fail "no end button"
-    # shellcheck disable=SC2086 # the spot is its two numbers
-    click_in_window "$PROGRESS_WINDOW" $spot
-    wait_for_exit "$PROGRAM_PID" || fail "the program did not end"
-    PROGRAM_PID=
-    [ "$EXIT_CODE" -eq 1 ] || fail "exit code $EXIT_CODE"
+    click_end_button
+    expect_ended_with 1
     expected_updates_into_the_wait >"$RUN/expected"
     expect_updates "$RUN/expected"
 }
