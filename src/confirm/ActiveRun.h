@@ -16,8 +16,10 @@ struct TFormSalSendCheck::ActiveRun {
           busy(form.view_),
           input(form.view_),
           display(std::move(display)),
-          work(std::make_unique<DatabaseRun>(std::move(steps), form.cancelStatement,
-                                             [&view = form.view_] { view.runChanged(); })) {}
+          work(std::make_unique<DatabaseRun>(
+              std::move(steps),
+              [&form] { return form.environment_.cancel(form.SQLConnection1); },
+              [&view = form.view_] { view.runChanged(); })) {}
 
     const bool startUp;
     BusyScope busy;

@@ -5,14 +5,17 @@
 #include "confirm/ActiveRun.h"
 #include "db/ConfigurationPaths.h"
 
-TFormSalSendCheck::TFormSalSendCheck(FormView& view) : view_(view) { wireDatabaseComponents(); }
+TFormSalSendCheck::TFormSalSendCheck(FormView& view, FormEnvironment environment)
+    : view_(view), environment_(std::move(environment)) {
+    wireDatabaseComponents();
+}
 
 // A start-up left behind may still be inside the client library, using the connection: its
 // thread can be neither awaited nor outlived, so the process ends here, with the code that
 // closing the window gives.
 TFormSalSendCheck::~TFormSalSendCheck() {
     run_.reset();
-    if (abandoned_ && !abandoned_->finished()) endProcess(0);
+    if (abandoned_ && !abandoned_->finished()) environment_.endProcess(0);
 }
 
 void TFormSalSendCheck::create() {

@@ -25,10 +25,22 @@
 #include "db/SqlConnection.h"
 #include "platform/Platform.h"
 
+// What the window takes from the world around it, handed in at its making; tests hand in their
+// own clock, cancel and process end.
+struct FormEnvironment {
+    // When the start and progress windows show, on which clock.
+    ProgressTiming timing;
+    // From a thread of a run: asks the connection to end the step in flight.
+    std::function<db::SqlConnection::CancelOutcome(db::SqlConnection&)> cancel =
+        [](db::SqlConnection& connection) { return connection.cancel(); };
+    // Ends the process at once, its run's threads with it.
+    std::function<void(int exitCode)> endProcess = platform::endProcessNow;
+};
+
 class TFormSalSendCheck {
 public:
     // view: the front end's window, which outlives this.
-    explicit TFormSalSendCheck(FormView& view);
+    explicit TFormSalSendCheck(FormView& view, FormEnvironment environment = {});
     ~TFormSalSendCheck();
     TFormSalSendCheck(const TFormSalSendCheck&) = delete;
     TFormSalSendCheck& operator=(const TFormSalSendCheck&) = delete;
@@ -73,14 +85,6 @@ public:
     // Lists the bills pending for userId at once, on the calling thread.
     void listPendingBills(const std::string& userId);
 
-    // When a write-back shows its progress; tests set their own clock.
-    ProgressTiming progressTiming;
-    // From a thread of the run: asks the connection to end the step in flight. Tests take the
-    // cancel away with their own.
-    DatabaseRun::Cancel cancelStatement = [this] { return SQLConnection1.cancel(); };
-    // Ends the process at once, its run's threads with it. Tests note the exit code instead.
-    std::function<void(int exitCode)> endProcess = platform::endProcessNow;
-
 private:
     struct ActiveRun;
 
@@ -90,6 +94,7 @@ private:
     void finishRun();
 
     FormView& view_;
+    const FormEnvironment environment_;
     // Declared last: a run still on when the window goes stops before the connection does.
     std::unique_ptr<ActiveRun> run_;
     // A start-up stopped while its thread was still in the database.

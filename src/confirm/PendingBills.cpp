@@ -6,7 +6,7 @@
 void TFormSalSendCheck::startListingPendingBills(const std::string& userId) {
     const std::string host = SQLConnection1.serverHost();
     run_ = std::make_unique<ActiveRun>(
-        *this, true, std::make_unique<StartProgress>(view_, progressTiming, host),
+        *this, true, std::make_unique<StartProgress>(view_, environment_.timing, host),
         std::vector<DatabaseRun::Step>{[this] { SQLConnection1.open(); },
                                        [this, userId] { readPendingBills(userId); }});
 }

@@ -18,7 +18,7 @@ void TFormSalSendCheck::SpeedButton3Click() {
     }
     if (statements.empty()) return view_.closeWindow();
     run_ = std::make_unique<ActiveRun>(
-        *this, false, std::make_unique<RunProgress>(view_, progressTiming, std::move(billIds)),
+        *this, false, std::make_unique<RunProgress>(view_, environment_.timing, std::move(billIds)),
         std::move(statements));
 }
 
@@ -44,7 +44,7 @@ void TFormSalSendCheck::stopRun() {
 // The thread in flight is stuck in the client library and cannot be joined; the server keeps
 // what each statement committed.
 void TFormSalSendCheck::endProgramNow() {
-    if (run_ && run_->display->offersEnd()) endProcess(1);
+    if (run_ && run_->display->offersEnd()) environment_.endProcess(1);
 }
 
 // The start or progress window and the busy pointer go before the error box comes; a stop's

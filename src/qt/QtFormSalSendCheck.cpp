@@ -61,8 +61,10 @@ QPoint centredPosition() {
 
 }  // namespace
 
-QtFormSalSendCheck::QtFormSalSendCheck(QWidget* parent)
-    : QWidget(parent), form_(std::make_unique<TFormSalSendCheck>(static_cast<FormView&>(*this))) {
+QtFormSalSendCheck::QtFormSalSendCheck(FormEnvironment environment, QWidget* parent)
+    : QWidget(parent),
+      form_(std::make_unique<TFormSalSendCheck>(static_cast<FormView&>(*this),
+                                                std::move(environment))) {
     buildControls();
     connect(&runTimer_, &QTimer::timeout, this, &QtFormSalSendCheck::refreshRun);
     form_->create();

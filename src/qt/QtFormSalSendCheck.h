@@ -25,7 +25,7 @@ class QtFormSalSendCheck : public QWidget, private FormView {
 public:
     // Builds the controls, then runs the window's creation (FormCreate) and handles events
     // until its start-up has ended; an error that leaves it is shown before the window opens.
-    explicit QtFormSalSendCheck(QWidget* parent = nullptr);
+    explicit QtFormSalSendCheck(FormEnvironment environment = {}, QWidget* parent = nullptr);
     ~QtFormSalSendCheck() override;
 
     // Puts the window at the centre of the whole desktop and shows it.

@@ -55,7 +55,8 @@ void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
     StartWindow::registerClass(instance);
 }
 
-Win32FormSalSendCheck::Win32FormSalSendCheck(HWND owner) : form_(*this) {
+Win32FormSalSendCheck::Win32FormSalSendCheck(HWND owner, FormEnvironment environment)
+    : form_(*this, std::move(environment)) {
     try {
         createWindow(owner);
     } catch (...) {

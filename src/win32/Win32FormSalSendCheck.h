@@ -29,7 +29,7 @@ public:
     // monitor there, with every control, then runs its creation (FormCreate) and handles
     // messages until its start-up has ended; an error that leaves it is shown before the window
     // opens. Throws the system's text when a window cannot be created, and leaves none.
-    explicit Win32FormSalSendCheck(HWND owner);
+    Win32FormSalSendCheck(HWND owner, FormEnvironment environment = {});
     ~Win32FormSalSendCheck() override;
     Win32FormSalSendCheck(const Win32FormSalSendCheck&) = delete;
     Win32FormSalSendCheck& operator=(const Win32FormSalSendCheck&) = delete;

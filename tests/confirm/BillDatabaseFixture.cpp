@@ -34,8 +34,8 @@ void BillDatabaseFixture::addTemp(const std::string& id, const std::optional<std
                ", " + literal(check) + ", " + literal(state) + ")");
 }
 
-std::unique_ptr<TFormSalSendCheck> BillDatabaseFixture::makeForm() {
-    auto form = std::make_unique<TFormSalSendCheck>(view);
+std::unique_ptr<TFormSalSendCheck> BillDatabaseFixture::makeForm(FormEnvironment environment) {
+    auto form = std::make_unique<TFormSalSendCheck>(view, std::move(environment));
     form->create();
     EXPECT_TRUE(view.awaitRunEnd(*form)) << "the start-up did not end";
     return form;

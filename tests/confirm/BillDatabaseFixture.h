@@ -29,7 +29,7 @@ protected:
                  const std::string& state);
 
     // A window built as at start; its creation lists the bills pending for the empty user id.
-    std::unique_ptr<TFormSalSendCheck> makeForm();
+    std::unique_ptr<TFormSalSendCheck> makeForm(FormEnvironment environment = {});
     // Runs one of the window's handlers as a front end does.
     static void run(TFormSalSendCheck& form, void (TFormSalSendCheck::*handler)());
     // Presses "確認後離開" and plays the window's thread until the run it starts has ended.

@@ -100,11 +100,13 @@ TEST_F(FormTest, ConfirmingThatFailsStaysOpenWithItsTicks) {
 // The window's handlers of a run do nothing without one, as when a late call of the run comes.
 TEST_F(FormTest, RunHandlersWithoutARunDoNothing) {
     std::vector<int> exits;
-    form.endProcess = [&exits](int code) { exits.push_back(code); };
+    FormEnvironment environment;
+    environment.endProcess = [&exits](int code) { exits.push_back(code); };
+    TFormSalSendCheck quiet(view, std::move(environment));
     view.log.clear();
-    form.refreshRun();
-    form.stopRun();
-    form.endProgramNow();
+    quiet.refreshRun();
+    quiet.stopRun();
+    quiet.endProgramNow();
     EXPECT_EQ(view.log, std::vector<std::string>{});
     EXPECT_EQ(exits, std::vector<int>{});
 }

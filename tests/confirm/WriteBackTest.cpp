@@ -19,13 +19,14 @@ using Log = RecordingView::Log;
 class WriteBack : public BillDatabaseFixture {
 protected:
     // A window listing ids (all pending for user u1), with the given items ticked.
-    std::unique_ptr<TFormSalSendCheck> formListing(const Ids& ids, const std::vector<int>& ticked) {
+    std::unique_ptr<TFormSalSendCheck> formListing(const Ids& ids, const std::vector<int>& ticked,
+                                                   FormEnvironment environment = {}) {
         for (const std::string& id : ids) {
             addMaster(id, "u1");
             addTemp(id, nullopt, "UPDATE");
             addTemp(id, nullopt, "INSERT");
         }
-        auto form = makeForm();
+        auto form = makeForm(std::move(environment));
         form->listPendingBills("u1");
         for (int index : ticked) form->CheckListBox1.setChecked(index, true);
         return form;
@@ -49,8 +50,9 @@ protected:
     }
 
     // The window's clock stands still at the test's time, from 0 ms at the press.
-    void useTestClock(TFormSalSendCheck& form) {
-        form.progressTiming.now = [this] { return std::chrono::steady_clock::time_point(now_); };
+    FormEnvironment withTestClock(FormEnvironment environment) {
+        environment.timing.now = [this] { return std::chrono::steady_clock::time_point(now_); };
+        return environment;
     }
     // The window looks at its run at ms on its clock.
     void lookAt(TFormSalSendCheck& form, int ms) {
@@ -226,10 +228,10 @@ TEST_F(LongRun, AStopBetweenStatementsLeavesAPrefixMarkedAndTheWindowAsItWas) {
 // holder ends its transaction. The holder goes first, so that a failed test ends its run.
 class HeldBill : public WriteBack {
 protected:
-    void holdAndTickAll(const std::string& held) {
+    // environment: the window's, but for its clock, which is the test's.
+    void holdAndTickAll(const std::string& held, FormEnvironment environment = {}) {
         writeConfiguration(db.database(), "WaitOnLocks=True\n");
-        form = formListing({"A", "B", "C"}, {0, 1, 2});
-        useTestClock(*form);
+        form = formListing({"A", "B", "C"}, {0, 1, 2}, withTestClock(std::move(environment)));
         holder.begin();
         holder.run("UPDATE sal_temp SET state = state WHERE masterbillid = '" + held + "'");
         view.log.clear();
@@ -310,13 +312,14 @@ const UnheardStopCase kUnheardStopCases[] = {
 class UnheardStop : public HeldBill, public testing::WithParamInterface<UnheardStopCase> {};
 
 TEST_P(UnheardStop, TheStatementRunsToItsEndAndTheWindowOffersToEndTheProgram) {
-    holdAndTickAll("B");
-    form->cancelStatement = [this, answer = GetParam().answer] {
+    std::vector<int> exits;
+    FormEnvironment environment;
+    environment.cancel = [this, answer = GetParam().answer](db::SqlConnection&) {
         ++cancels;
         return answer;
     };
-    std::vector<int> exits;
-    form->endProcess = [&exits](int code) { exits.push_back(code); };
+    environment.endProcess = [&exits](int code) { exits.push_back(code); };
+    holdAndTickAll("B", std::move(environment));
     confirmUntilItWaits();
 
     lookAt(*form, 1000);
@@ -353,10 +356,11 @@ INSTANTIATE_TEST_SUITE_P(WriteBack, UnheardStop, testing::ValuesIn(kUnheardStopC
 // The server drops a cancel that comes as the statement begins to wait; the next send ends it.
 // Needs a driver whose cancel reaches the server.
 TEST_F(HeldBill, ACancelLostOnTheWayIsSentAgainAndEndsTheWait) {
-    holdAndTickAll("B");
-    form->cancelStatement = [this] {
-        return ++cancels == 1 ? CancelOutcome::Cancelled : form->SQLConnection1.cancel();
+    FormEnvironment environment;
+    environment.cancel = [this](db::SqlConnection& connection) {
+        return ++cancels == 1 ? CancelOutcome::Cancelled : connection.cancel();
     };
+    holdAndTickAll("B", std::move(environment));
     confirmUntilItWaits();
     ASSERT_NO_FATAL_FAILURE(stopUntilTheCancelEndsIt());
 
@@ -389,8 +393,9 @@ class RefusalOfAWaitingStatement : public HeldBill,
 
 TEST_P(RefusalOfAWaitingStatement, TakesTheProgressAwayAndShowsTheErrorBox) {
     refuseBill("B", "AFTER");
-    holdAndTickAll("B");
-    form->cancelStatement = [] { return CancelOutcome::CannotCancel; };
+    FormEnvironment environment;
+    environment.cancel = [](db::SqlConnection&) { return CancelOutcome::CannotCancel; };
+    holdAndTickAll("B", std::move(environment));
     confirmUntilItWaits();
     lookAt(*form, 1000);
     if (GetParam().stopFirst) run(*form, &TFormSalSendCheck::stopRun);

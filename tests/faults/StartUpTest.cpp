@@ -117,9 +117,10 @@ TEST_P(StartStopped, OpensTheEmptyWindowWithoutABox) {
             GetParam().stop(window);
         },
         shownAfter);
-    auto form = startWindow();
     // Should the start-up's thread still be in the client library when the window goes.
-    form->form().endProcess = [](int) {};
+    FormEnvironment environment;
+    environment.endProcess = [](int) {};
+    auto form = startWindow(std::move(environment));
 
     EXPECT_GE(shownAfter, 1s);
     EXPECT_LT(shownAfter, 1500ms);

@@ -96,9 +96,10 @@ protected:
     // The window with every bill ticked; its progress shows soon, so that even a fast server
     // gives it time to advance.
     void openWindowAndTickAll() {
-        form = std::make_unique<QtFormSalSendCheck>();
+        FormEnvironment environment;
+        environment.timing.delay = std::chrono::milliseconds(100);
+        form = std::make_unique<QtFormSalSendCheck>(std::move(environment));
         ASSERT_EQ(form->form().CheckListBox1.count(), kBills);
-        form->form().progressTiming.delay = std::chrono::milliseconds(100);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);

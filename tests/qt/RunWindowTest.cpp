@@ -59,14 +59,22 @@ class RunWindowTest : public HeldBillFixture {
 protected:
     // The shown window with every bill ticked, whose run will wait for held's rows. The client
     // is given no cancel call, so that a stop leaves the statement to run to its end.
-    void openWindowHolding(const std::string& held) {
+    // The progress window shows after delay, and offers the end overdue after a stop, on a
+    // clock that the test may move on by skip.
+    void openWindowHolding(const std::string& held,
+                           std::chrono::milliseconds delay = std::chrono::seconds(1),
+                           std::chrono::milliseconds overdue = std::chrono::seconds(5)) {
         hold(held);
-        startTickedWindow("True");
-        form->form().cancelStatement = [this] {
+        FormEnvironment environment;
+        environment.timing.delay = delay;
+        environment.timing.overdue = overdue;
+        environment.timing.now = [this] { return std::chrono::steady_clock::now() + skip; };
+        environment.cancel = [this](db::SqlConnection&) {
             ++cancels;
             return db::SqlConnection::CancelOutcome::CannotCancel;
         };
-        form->form().endProcess = [this](int code) { exits.push_back(code); };
+        environment.endProcess = [this](int code) { exits.push_back(code); };
+        startTickedWindow("True", std::move(environment));
     }
 
     // Clicks "確認後離開" and returns once the run's statement waits for the held row.
@@ -88,6 +96,8 @@ protected:
 
     std::atomic<int> cancels = 0;
     std::vector<int> exits;
+    // How far the window's clock runs ahead of the real one; read on the window's thread only.
+    std::chrono::steady_clock::duration skip{};
 };
 
 TEST_F(RunWindowTest, TheProgressWindowShowsAfterASecondWhileTheFirstStatementWaits) {
@@ -132,8 +142,7 @@ TEST_F(RunWindowTest, TheProgressWindowShowsAfterASecondWhileTheFirstStatementWa
 // Until the run ends, neither the buttons, the list's keys nor the close box reach the window,
 // whose controls stay as they look; before the progress window shows and while it does.
 TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
-    openWindowHolding("A");
-    form->form().progressTiming.delay = std::chrono::hours(1);
+    openWindowHolding("A", std::chrono::hours(1));
     confirmUntilItWaits();
     const auto tryInput = [this] {
         QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
@@ -151,7 +160,7 @@ TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->SpeedButton4->isEnabled());
 
-    form->form().progressTiming.delay = std::chrono::milliseconds(0);
+    skip = std::chrono::hours(2);
     ASSERT_TRUE(awaitProgressWindow());
     tryInput();
     EXPECT_TRUE(form->isVisible());
@@ -168,8 +177,7 @@ TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
 // holder lets the row go. The progress window that took the Escape goes only after the key
 // press has been handled, and the window is given back with its ticks.
 TEST_F(RunWindowTest, AStopWhoseThreadCannotStartShowsWhyAndStopsAfterTheStatementInFlight) {
-    openWindowHolding("B");
-    form->form().progressTiming.delay = std::chrono::milliseconds(0);
+    openWindowHolding("B", std::chrono::milliseconds(0));
     confirmUntilItWaits();
     ASSERT_TRUE(awaitProgressWindow());
     ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
@@ -223,9 +231,7 @@ class StopTest : public RunWindowTest, public testing::WithParamInterface<StopCa
 // lets its row go, and the run stops after it. The end is offered at once here, where the
 // test's timing asks for no wait.
 TEST_P(StopTest, StopsTheRunAndOffersTheEndOfTheProgram) {
-    openWindowHolding("B");
-    form->form().progressTiming.delay = std::chrono::milliseconds(0);
-    form->form().progressTiming.overdue = std::chrono::milliseconds(0);
+    openWindowHolding("B", std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     confirmUntilItWaits();
     ASSERT_TRUE(awaitProgressWindow());
     ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));

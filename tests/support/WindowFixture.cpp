@@ -39,8 +39,8 @@ Marks WindowFixture::marksWhenConfirmed(const Ids& all, const Ids& confirmed) {
     return marks;
 }
 
-std::unique_ptr<QtFormSalSendCheck> WindowFixture::startWindow() {
-    auto form = std::make_unique<QtFormSalSendCheck>();
+std::unique_ptr<QtFormSalSendCheck> WindowFixture::startWindow(FormEnvironment environment) {
+    auto form = std::make_unique<QtFormSalSendCheck>(std::move(environment));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     return form;
@@ -88,10 +88,11 @@ void HeldBillFixture::hold(const std::string& id) {
     holder.run("UPDATE sal_temp SET state = state WHERE masterbillid = '" + id + "'");
 }
 
-QtFormSalSendCheck& HeldBillFixture::startTickedWindow(const std::string& waitOnLocks) {
+QtFormSalSendCheck& HeldBillFixture::startTickedWindow(const std::string& waitOnLocks,
+                                                       FormEnvironment environment) {
     writeConnectionEntry(db.database(), testsupport::sysdbaPassword(),
                          "WaitOnLocks=" + waitOnLocks + "\n");
-    form = startWindow();
+    form = startWindow(std::move(environment));
     EXPECT_EQ(listedIds(*form), kBills);
     click(form->SpeedButton1);
     return *form;

@@ -37,7 +37,7 @@ protected:
     static Marks marksWhenConfirmed(const Ids& all, const Ids& confirmed);
 
     // The window as the program builds and shows it at start.
-    static std::unique_ptr<QtFormSalSendCheck> startWindow();
+    static std::unique_ptr<QtFormSalSendCheck> startWindow(FormEnvironment environment = {});
     static Ids listedIds(const QtFormSalSendCheck& form);
     static std::vector<bool> ticks(const QtFormSalSendCheck& form);
     static void click(QPushButton* button);
@@ -68,7 +68,8 @@ protected:
     void hold(const std::string& id);
     // The shown window listing every bill, all ticked; waitOnLocks: the entry's "True" or
     // "False".
-    QtFormSalSendCheck& startTickedWindow(const std::string& waitOnLocks);
+    QtFormSalSendCheck& startTickedWindow(const std::string& waitOnLocks,
+                                          FormEnvironment environment = {});
     // The marks read over an attachment of their own.
     Marks marks();
 
