@@ -52,14 +52,14 @@ void requireAll(const TCheckListBox& list, bool checked) {
 
 // Select all with every other item in view ticked already: the ticked ones repainted.
 int repaintedUnchanged(QtFormSalSendCheck& form, PaintProbe& probe) {
-    QtCheckListBox& list = *form.CheckListBox1;
+    QtCheckListBox& list = *form.CheckListBox1();
     std::vector<int> ticked;
     for (int row : rowsInView(list))
         if (row % 2 == 0) ticked.push_back(row);
     for (int row : ticked) form.form().CheckListBox1.setChecked(row, true);
     settle();
     probe.forget();
-    pressAndPaint(form.SpeedButton1);
+    pressAndPaint(form.SpeedButton1());
     int unchanged = 0;
     for (int row : repaintedRows(list, probe))
         unchanged += std::count(ticked.begin(), ticked.end(), row);
@@ -69,7 +69,7 @@ int repaintedUnchanged(QtFormSalSendCheck& form, PaintProbe& probe) {
 }  // namespace
 
 void measureSelection(QtFormSalSendCheck& form) {
-    QtCheckListBox& list = *form.CheckListBox1;
+    QtCheckListBox& list = *form.CheckListBox1();
     PaintProbe probe(list.viewport());
     form.showCentred();
     if (!QTest::qWaitForWindowExposed(&form)) throw std::runtime_error("window not exposed");
@@ -78,11 +78,11 @@ void measureSelection(QtFormSalSendCheck& form) {
     settle();
     probe.forget();
 
-    const double all = pressAndPaint(form.SpeedButton1);
+    const double all = pressAndPaint(form.SpeedButton1());
     const std::size_t repaintedAll = repaintedRows(list, probe).size();
     requireAll(form.form().CheckListBox1, true);
     probe.forget();
-    const double none = pressAndPaint(form.SpeedButton2);
+    const double none = pressAndPaint(form.SpeedButton2());
     const std::size_t repaintedNone = repaintedRows(list, probe).size();
     requireAll(form.form().CheckListBox1, false);
 

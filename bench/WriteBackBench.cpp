@@ -76,7 +76,7 @@ void measureWriteBack(QtFormSalSendCheck& form, int ticks) {
     RunEnd end(form);
     const auto before = linkCounts();
     const Clock::time_point start = Clock::now();
-    form.SpeedButton3->click();
+    form.SpeedButton3()->click();
     const std::optional<Clock::time_point> closed = end.wait();
     if (!closed) throw std::runtime_error("the window did not close");
     const std::chrono::duration<double> elapsed = *closed - start;

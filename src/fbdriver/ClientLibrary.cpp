@@ -63,9 +63,11 @@ ClientApi openAndResolve(const std::string& name) {
 
 }  // namespace
 
+// Never destroyed, not even at the process's end: an attach given up on may still be inside the
+// library on a thread of its own, using its functions.
 const ClientApi& loadClientLibrary(const std::string& name) {
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<const ClientApi>> loaded;
+    static auto& loaded = *new std::map<std::string, std::unique_ptr<const ClientApi>>;
     std::lock_guard lock(mutex);
     auto& api = loaded[name];
     if (!api) api = std::make_unique<const ClientApi>(openAndResolve(name));

@@ -33,30 +33,30 @@ ProgressWindow::ProgressWindow(QWidget* owner)
 QWidget* ProgressWindow::buildPanel() {
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    caption = new QLabel(QString::fromUtf8(kProgressWindow.caption), panel);
-    count = new QLabel(panel);
-    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bar = new QProgressBar(panel);
-    bar->setTextVisible(false);
-    message = new QLabel(panel);
+    caption_ = new QLabel(QString::fromUtf8(kProgressWindow.caption), panel);
+    count_ = new QLabel(panel);
+    count_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bar_ = new QProgressBar(panel);
+    bar_->setTextVisible(false);
+    message_ = new QLabel(panel);
     // Two lines, blank or not, so that the window keeps its size as the line comes and goes.
-    message->setWordWrap(true);
-    message->setFixedHeight(2 * message->fontMetrics().lineSpacing());
-    message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    end = makeButton(kProgressWindow.endButton, panel);
-    end->hide();
-    stop = makeButton(kProgressWindow.stopButton, panel);
+    message_->setWordWrap(true);
+    message_->setFixedHeight(2 * message_->fontMetrics().lineSpacing());
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    end_ = makeButton(kProgressWindow.endButton, panel);
+    end_->hide();
+    stop_ = makeButton(kProgressWindow.stopButton, panel);
     auto* texts = new QHBoxLayout;
-    texts->addWidget(caption);
-    texts->addWidget(count, 1);
+    texts->addWidget(caption_);
+    texts->addWidget(count_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(end);
-    buttons->addWidget(stop);
+    buttons->addWidget(end_);
+    buttons->addWidget(stop_);
     auto* inside = new QVBoxLayout(panel);
     inside->addLayout(texts);
-    inside->addWidget(bar);
-    inside->addWidget(message);
+    inside->addWidget(bar_);
+    inside->addWidget(message_);
     inside->addLayout(buttons);
     return panel;
 }
@@ -72,18 +72,18 @@ QPushButton* ProgressWindow::makeButton(const char* text, QWidget* parent) {
 }
 
 void ProgressWindow::setPicture(const ProgressPicture& picture) {
-    count->setText(QStringLiteral("%1 / %2").arg(picture.done).arg(picture.total));
-    bar->setRange(0, picture.total);
-    bar->setValue(picture.done);
-    message->setText(displayText(picture.message));
-    stop->setEnabled(picture.canStop);
-    end->setVisible(picture.offerEnd);
+    count_->setText(QStringLiteral("%1 / %2").arg(picture.done).arg(picture.total));
+    bar_->setRange(0, picture.total);
+    bar_->setValue(picture.done);
+    message_->setText(displayText(picture.message));
+    stop_->setEnabled(picture.canStop);
+    end_->setVisible(picture.offerEnd);
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 // QDialog would take Escape for its own rejection, which would close the window.
 void ProgressWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) stop->click();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) stop_->click();
     event->accept();
 }

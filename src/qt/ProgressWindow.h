@@ -20,12 +20,13 @@ public:
 
     void setPicture(const ProgressPicture& picture);
 
-    QLabel* caption = nullptr;
-    QLabel* count = nullptr;
-    QProgressBar* bar = nullptr;
-    QLabel* message = nullptr;
-    QPushButton* end = nullptr;
-    QPushButton* stop = nullptr;
+    // Its controls, for the tests that read and press them.
+    QLabel* caption() const { return caption_; }
+    QLabel* count() const { return count_; }
+    QProgressBar* bar() const { return bar_; }
+    QLabel* message() const { return message_; }
+    QPushButton* endButton() const { return end_; }
+    QPushButton* stopButton() const { return stop_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -33,5 +34,12 @@ protected:
 
 private:
     QWidget* buildPanel();
+
+    QLabel* caption_ = nullptr;
+    QLabel* count_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* end_ = nullptr;
+    QPushButton* stop_ = nullptr;
     QPushButton* makeButton(const char* caption, QWidget* parent);
 };

@@ -124,8 +124,8 @@ void QtFormSalSendCheck::showProgress(const ProgressPicture& picture) {
         progress_ = std::make_unique<ProgressWindow>(this);
         // Queued: a stop that fails shows its box from this window's queue, not inside the
         // progress window's key or click, whose window the run's end may close meanwhile.
-        connectHandler(progress_->stop, &TFormSalSendCheck::stopRun, Qt::QueuedConnection);
-        connectHandler(progress_->end, &TFormSalSendCheck::endProgramNow);
+        connectHandler(progress_->stopButton(), &TFormSalSendCheck::stopRun, Qt::QueuedConnection);
+        connectHandler(progress_->endButton(), &TFormSalSendCheck::endProgramNow);
     }
     progress_->setPicture(picture);
     progress_->show();
@@ -161,11 +161,11 @@ void QtFormSalSendCheck::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1 = buildBar());
+    layout->addWidget(panel1_ = buildBar());
     layout->addWidget(buildListPanel(), 1);
-    layout->addWidget(Panel2 = buildBar());
+    layout->addWidget(panel2_ = buildBar());
     buildButtons();
-    CheckListBox1->setFocus();
+    checkListBox1_->setFocus();
 }
 
 QFrame* QtFormSalSendCheck::buildBar() {
@@ -175,22 +175,23 @@ QFrame* QtFormSalSendCheck::buildBar() {
 }
 
 void QtFormSalSendCheck::buildButtons() {
-    QPushButton** const members[] = {&SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    QPushButton** const members[] = {&speedButton1_, &speedButton2_, &speedButton3_,
+                                     &speedButton4_};
     for (const ButtonFacts& facts : kWindow.buttons) {
-        QPushButton* button = makeButton(facts, facts.bar == Bar::Top ? Panel1 : Panel2);
+        QPushButton* button = makeButton(facts, facts.bar == Bar::Top ? panel1_ : panel2_);
         connectHandler(button, facts.handler);
         *members[facts.number - 1] = button;
     }
 }
 
 QFrame* QtFormSalSendCheck::buildListPanel() {
-    Panel3 = makePanel(this);
-    CheckListBox1 = new QtCheckListBox(form_->CheckListBox1, Panel3);
-    CheckListBox1->setFont(fontOf(kWindow.listFont));
-    auto* layout = new QHBoxLayout(Panel3);
+    panel3_ = makePanel(this);
+    checkListBox1_ = new QtCheckListBox(form_->CheckListBox1, panel3_);
+    checkListBox1_->setFont(fontOf(kWindow.listFont));
+    auto* layout = new QHBoxLayout(panel3_);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(CheckListBox1);
-    return Panel3;
+    layout->addWidget(checkListBox1_);
+    return panel3_;
 }
 
 void QtFormSalSendCheck::connectHandler(QPushButton* button, void (TFormSalSendCheck::*handler)(),

@@ -34,14 +34,15 @@ public:
     TFormSalSendCheck& form() { return *form_; }
     const TFormSalSendCheck& form() const { return *form_; }
 
-    QFrame* Panel1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QPushButton* SpeedButton2 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QPushButton* SpeedButton4 = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QFrame* Panel3 = nullptr;
-    QtCheckListBox* CheckListBox1 = nullptr;
+    // The controls, for the tests that drive them.
+    QFrame* Panel1() const { return panel1_; }
+    QPushButton* SpeedButton1() const { return speedButton1_; }
+    QPushButton* SpeedButton2() const { return speedButton2_; }
+    QFrame* Panel2() const { return panel2_; }
+    QPushButton* SpeedButton4() const { return speedButton4_; }
+    QPushButton* SpeedButton3() const { return speedButton3_; }
+    QFrame* Panel3() const { return panel3_; }
+    QtCheckListBox* CheckListBox1() const { return checkListBox1_; }
     // The progress window of a long write-back while it is shown, else null.
     ProgressWindow* progressWindow() const { return progress_.get(); }
     // The start window of a slow start while it is shown, else null.
@@ -68,6 +69,14 @@ private:
                         Qt::ConnectionType type = Qt::AutoConnection);
 
     // Owned until hidden, then deleted later (hideProgress).
+    QFrame* panel1_ = nullptr;
+    QPushButton* speedButton1_ = nullptr;
+    QPushButton* speedButton2_ = nullptr;
+    QFrame* panel2_ = nullptr;
+    QPushButton* speedButton4_ = nullptr;
+    QPushButton* speedButton3_ = nullptr;
+    QFrame* panel3_ = nullptr;
+    QtCheckListBox* checkListBox1_ = nullptr;
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<StartWindow> start_;
     QTimer runTimer_;

@@ -117,22 +117,33 @@ TEST(DatabaseRun, AFailureRightAfterAStopIsReportedAsItIs) {
     EXPECT_THROW(std::rethrow_exception(run.outcome()), db::DatabaseError);
 }
 
-// The cancel comes once the step in flight has ended: nothing to cancel, and the next step does
-// not start.
+// The cancel comes once the statement of the step in flight has ended, while the step itself
+// still goes on: nothing to cancel, the step ends well, and the next one does not start.
 TEST(DatabaseRun, ACancelThatComesTooLateStopsBeforeTheNextStep) {
-    Gate gate;
+    Gate statement;
+    Gate tail;
     std::atomic<int> cancels = 0;
-    DatabaseRun run({[&] { gate.pass(); }, [] { ADD_FAILURE() << "ran after the stop"; }},
+    DatabaseRun run({[&] {
+                         statement.pass();
+                         tail.pass();
+                     },
+                     [] { ADD_FAILURE() << "ran after the stop"; }},
                     [&] {
                         ++cancels;
                         return Outcome::NothingToCancel;
                     },
                     [] {});
-    gate.awaitEntered();
-    gate.open();
+    statement.awaitEntered();
+    statement.open();
+    tail.awaitEntered();
     run.requestStop();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (cancels == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    tail.open();
     awaitFinished(run);
-    EXPECT_LE(run.done(), 1);
+    EXPECT_GE(cancels, 1);
+    EXPECT_EQ(run.done(), 1);
     EXPECT_TRUE(endedCancelled(run));
 }
 

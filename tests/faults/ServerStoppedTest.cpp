@@ -74,7 +74,7 @@ TEST_F(ServerStopped, BeforeConfirmingTheErrorIsShownAndTheWindowStaysAsItWas) {
     auto form = startWindow();
     ASSERT_EQ(listedIds(*form), (Ids{"A", "B", "C"}));
     server.stop();
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
     confirm(*form);
 
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
@@ -90,7 +90,7 @@ TEST_F(ServerStopped, TheLostConnectionComesBackOnTheNextPress) {
     addBills({"A", "B", "C"});
     auto form = startWindow();
     server.stop();
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
     confirm(*form);
     EXPECT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
     EXPECT_TRUE(form->isVisible());
@@ -109,7 +109,7 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     addBills(ids);
     auto form = startWindow();
     ASSERT_EQ(listedIds(*form), ids);
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
     Ids ticked;
     for (int i = 0; i < int(ids.size()); ++i) {
         form->form().CheckListBox1.setChecked(i, i % 7 != 3);
@@ -149,7 +149,7 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
     addBills(ids);
     auto form = startWindow();
     ASSERT_EQ(listedIds(*form), ids);
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
 
     std::atomic<bool> runEnded = false;
     auto breaker = std::async(std::launch::async, [&] {

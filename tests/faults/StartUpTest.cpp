@@ -132,7 +132,7 @@ TEST_P(StartStopped, OpensTheEmptyWindowWithoutABox) {
     EXPECT_THAT(errorTexts(), IsEmpty());
     EXPECT_EQ(form->form().CheckListBox1.count(), 0);
     EXPECT_EQ(shownStartWindow(), nullptr);
-    click(form->SpeedButton4);
+    click(form->SpeedButton4());
     EXPECT_FALSE(form->isVisible());
 }
 

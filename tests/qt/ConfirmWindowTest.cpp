@@ -57,10 +57,10 @@ protected:
 
 // The window's button SpeedButton<number> of a row of the window's table.
 QPushButton* buttonOf(const QtFormSalSendCheck& form, const ButtonFacts& facts) {
-    QPushButton* QtFormSalSendCheck::*const members[] = {
+    QPushButton* (QtFormSalSendCheck::*const members[])() const = {
         &QtFormSalSendCheck::SpeedButton1, &QtFormSalSendCheck::SpeedButton2,
         &QtFormSalSendCheck::SpeedButton3, &QtFormSalSendCheck::SpeedButton4};
-    return form.*members[facts.number - 1];
+    return (form.*members[facts.number - 1])();
 }
 
 std::string nameOf(const ButtonFacts& facts) {
@@ -75,16 +75,16 @@ void expectLaidOutFor(const QtFormSalSendCheck& form, QSize client) {
     const int bar = kWindow.barHeight;
     const int border = kWindow.panelBorder;
     EXPECT_EQ(form.size(), client);
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, 0, w, bar));
-    EXPECT_EQ(form.Panel3->geometry(), QRect(0, bar, w, h - 2 * bar));
-    EXPECT_EQ(form.Panel2->geometry(), QRect(0, h - bar, w, bar));
-    EXPECT_EQ(form.CheckListBox1->parentWidget(), form.Panel3);
-    EXPECT_EQ(form.CheckListBox1->geometry(),
+    EXPECT_EQ(form.Panel1()->geometry(), QRect(0, 0, w, bar));
+    EXPECT_EQ(form.Panel3()->geometry(), QRect(0, bar, w, h - 2 * bar));
+    EXPECT_EQ(form.Panel2()->geometry(), QRect(0, h - bar, w, bar));
+    EXPECT_EQ(form.CheckListBox1()->parentWidget(), form.Panel3());
+    EXPECT_EQ(form.CheckListBox1()->geometry(),
               QRect(border, border, w - 2 * border, h - 2 * bar - 2 * border));
     for (const ButtonFacts& b : kWindow.buttons) {
         SCOPED_TRACE(nameOf(b));
         const QPushButton* button = buttonOf(form, b);
-        EXPECT_EQ(button->parentWidget(), b.bar == Bar::Top ? form.Panel1 : form.Panel2);
+        EXPECT_EQ(button->parentWidget(), b.bar == Bar::Top ? form.Panel1() : form.Panel2());
         EXPECT_EQ(button->geometry(), QRect(b.rect.left, b.rect.top, b.rect.width, b.rect.height));
     }
 }
@@ -97,7 +97,7 @@ TEST_F(ConfirmWindowTest, IsBuiltAsLaidOut) {
         SCOPED_TRACE(nameOf(b));
         EXPECT_EQ(buttonOf(*form, b)->text(), QString::fromUtf8(b.caption));
     }
-    for (const QFrame* panel : {form->Panel1, form->Panel2, form->Panel3}) {
+    for (const QFrame* panel : {form->Panel1(), form->Panel2(), form->Panel3()}) {
         EXPECT_EQ(panel->frameShape(), QFrame::Panel);
         EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
         EXPECT_EQ(panel->lineWidth(), kWindow.panelBorder);
@@ -109,7 +109,7 @@ class ResizeTest : public ConfirmWindowTest, public testing::WithParamInterface<
 TEST_P(ResizeTest, BarsKeepTheirHeightAndButtonsTheirPlaces) {
     showAndActivate();
     form->resize(GetParam());
-    QTRY_COMPARE(form->Panel2->y(), GetParam().height() - kWindow.barHeight);
+    QTRY_COMPARE(form->Panel2()->y(), GetParam().height() - kWindow.barHeight);
     expectLaidOutFor(*form, GetParam());
 }
 
@@ -123,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(ConfirmWindow, ResizeTest,
 TEST_F(ConfirmWindowTest, UsesTheWindowFontAndAMingListFontThatShowsBig5) {
     EXPECT_EQ(form->font().family(), QString::fromUtf8(kWindow.windowFont.face));
     EXPECT_EQ(form->font().pixelSize(), kWindow.windowFont.pixelHeight);
-    EXPECT_EQ(form->SpeedButton1->font().pixelSize(), kWindow.windowFont.pixelHeight);
+    EXPECT_EQ(form->SpeedButton1()->font().pixelSize(), kWindow.windowFont.pixelHeight);
 
-    const QFont listFont = form->CheckListBox1->font();
+    const QFont listFont = form->CheckListBox1()->font();
     EXPECT_EQ(listFont.family(), QString::fromUtf8(kWindow.listFont.face));
     EXPECT_EQ(listFont.pixelSize(), kWindow.listFont.pixelHeight);
     const QString shown = QFontInfo(listFont).family();
@@ -134,27 +134,27 @@ TEST_F(ConfirmWindowTest, UsesTheWindowFontAndAMingListFontThatShowsBig5) {
     EXPECT_TRUE(QFontMetrics(listFont).inFontUcs4(U'貨'));
 
     list().addItems({"S1"});
-    EXPECT_EQ(form->CheckListBox1->sizeHintForRow(0), QFontMetrics(listFont).height());
+    EXPECT_EQ(form->CheckListBox1()->sizeHintForRow(0), QFontMetrics(listFont).height());
 }
 
 // As at start: filled while the window is built, then shown and given the focus.
 TEST_F(ConfirmWindowTest, ListFilledBeforeShowingHasNothingSelectedOrCurrent) {
     list().addItems({"S1", "S2", "S3"});
     showAndActivate();
-    ASSERT_TRUE(form->CheckListBox1->hasFocus());
-    EXPECT_FALSE(form->CheckListBox1->currentIndex().isValid());
+    ASSERT_TRUE(form->CheckListBox1()->hasFocus());
+    EXPECT_FALSE(form->CheckListBox1()->currentIndex().isValid());
 
-    QTest::keyClick(form->CheckListBox1, Qt::Key_Space);
+    QTest::keyClick(form->CheckListBox1(), Qt::Key_Space);
     EXPECT_EQ(states(), std::vector<bool>(3, false));
     EXPECT_EQ(list().itemIndex(), -1);
 
-    QTest::keyClick(form->CheckListBox1, Qt::Key_Down);
+    QTest::keyClick(form->CheckListBox1(), Qt::Key_Down);
     EXPECT_EQ(list().itemIndex(), 0);
 }
 
 TEST_F(ConfirmWindowTest, OnlyTheListTakesTheFocus) {
     showAndActivate();
-    EXPECT_TRUE(form->CheckListBox1->hasFocus());
+    EXPECT_TRUE(form->CheckListBox1()->hasFocus());
     for (const ButtonFacts& b : kWindow.buttons) {
         SCOPED_TRACE(nameOf(b));
         const QPushButton* button = buttonOf(*form, b);
@@ -163,23 +163,23 @@ TEST_F(ConfirmWindowTest, OnlyTheListTakesTheFocus) {
         EXPECT_FALSE(button->autoDefault());
         EXPECT_FALSE(button->text().contains('&'));
     }
-    for (const QFrame* panel : {form->Panel1, form->Panel2, form->Panel3}) {
+    for (const QFrame* panel : {form->Panel1(), form->Panel2(), form->Panel3()}) {
         EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
     }
 
-    QTest::keyClick(form->CheckListBox1, Qt::Key_Tab);
-    EXPECT_TRUE(form->CheckListBox1->hasFocus());
-    QTest::keyClick(form->CheckListBox1, Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_TRUE(form->CheckListBox1->hasFocus());
+    QTest::keyClick(form->CheckListBox1(), Qt::Key_Tab);
+    EXPECT_TRUE(form->CheckListBox1()->hasFocus());
+    QTest::keyClick(form->CheckListBox1(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(form->CheckListBox1()->hasFocus());
 }
 
 TEST_F(ConfirmWindowTest, ClickingASelectionButtonLeavesTheFocusOnTheList) {
     list().addItems({"S1"});
     showAndActivate();
-    click(form->SpeedButton1);
-    EXPECT_TRUE(form->CheckListBox1->hasFocus());
-    click(form->SpeedButton2);
-    EXPECT_TRUE(form->CheckListBox1->hasFocus());
+    click(form->SpeedButton1());
+    EXPECT_TRUE(form->CheckListBox1()->hasFocus());
+    click(form->SpeedButton2());
+    EXPECT_TRUE(form->CheckListBox1()->hasFocus());
 }
 
 TEST_F(ConfirmWindowTest, SelectAllAndSelectNoneButtonsTickEveryItem) {
@@ -187,9 +187,9 @@ TEST_F(ConfirmWindowTest, SelectAllAndSelectNoneButtonsTickEveryItem) {
     list().setChecked(1, true);
     showAndActivate();
 
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
     EXPECT_EQ(states(), std::vector<bool>(3, true));
-    click(form->SpeedButton2);
+    click(form->SpeedButton2());
     EXPECT_EQ(states(), std::vector<bool>(3, false));
 }
 
@@ -198,7 +198,7 @@ TEST_F(ConfirmWindowTest, TheConfirmButtonRunsTheWriteBackThroughTheErrorBox) {
     list().setChecked(1, true);
     showAndActivate();
 
-    click(form->SpeedButton3);
+    click(form->SpeedButton3());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form->form().runActive(); }));
 
     ASSERT_EQ(errorBoxes.texts().size(), 2u);
@@ -209,9 +209,9 @@ TEST_F(ConfirmWindowTest, TheConfirmButtonRunsTheWriteBackThroughTheErrorBox) {
 
 TEST_F(ConfirmWindowTest, SelectionButtonsDoNothingOnAnEmptyList) {
     showAndActivate();
-    QSignalSpy changes(form->CheckListBox1->model(), &QAbstractItemModel::dataChanged);
-    click(form->SpeedButton1);
-    click(form->SpeedButton2);
+    QSignalSpy changes(form->CheckListBox1()->model(), &QAbstractItemModel::dataChanged);
+    click(form->SpeedButton1());
+    click(form->SpeedButton2());
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(list().count(), 0);
 }
@@ -228,7 +228,7 @@ class CloseTest : public ConfirmWindowTest, public testing::WithParamInterface<C
 TEST_P(CloseTest, ClosingEndsTheProgramAndWritesNothing) {
     list().addItems({"S1", "S2"});
     showAndActivate();
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
 
     // Closing the main window ends the event loop.
     QTimer::singleShot(0, form.get(), [this] { GetParam().close(*form); });
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
     ConfirmWindow, CloseTest,
     testing::Values(CloseCase{"GiveUpButton",
                               [](QtFormSalSendCheck& form) {
-                                  QTest::mouseClick(form.SpeedButton4, Qt::LeftButton);
+                                  QTest::mouseClick(form.SpeedButton4(), Qt::LeftButton);
                               }},
                     CloseCase{"CloseBox",
                               [](QtFormSalSendCheck& form) { form.windowHandle()->close(); }}),

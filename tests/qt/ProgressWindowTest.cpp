@@ -49,13 +49,13 @@ private:
         if (!window || !window->isVisible()) return;
         if (window->parentWidget() != &form_ || window->windowModality() != Qt::WindowModal)
             violations.push_back("not window-modal over the window");
-        if (window->caption->text() != QStringLiteral("確認中…"))
-            violations.push_back("caption " + window->caption->text());
-        if (window->stop->text() != QStringLiteral("停止") || !window->stop->isEnabled())
+        if (window->caption()->text() != QStringLiteral("確認中…"))
+            violations.push_back("caption " + window->caption()->text());
+        if (window->stopButton()->text() != QStringLiteral("停止") || !window->stopButton()->isEnabled())
             violations.push_back("no live stop button");
-        if (window->end->isVisible()) violations.push_back("the end offered");
+        if (window->endButton()->isVisible()) violations.push_back("the end offered");
         const QCursor* cursor = QApplication::overrideCursor();
-        samples.push_back({window->bar->value(), window->bar->maximum(), window->count->text(),
+        samples.push_back({window->bar()->value(), window->bar()->maximum(), window->count()->text(),
                            cursor && cursor->shape() == Qt::WaitCursor});
     }
 
@@ -102,12 +102,12 @@ protected:
         ASSERT_EQ(form->form().CheckListBox1.count(), kBills);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(form->SpeedButton1(), Qt::LeftButton);
     }
 
     void confirm() {
         ProgressSampler sampler(*form);
-        QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(form->SpeedButton3(), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([this] { return !form->form().runActive(); }, 120'000));
         samples = sampler.samples;
         EXPECT_EQ(sampler.violations, std::vector<QString>{});

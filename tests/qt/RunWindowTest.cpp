@@ -79,7 +79,7 @@ protected:
 
     // Clicks "確認後離開" and returns once the run's statement waits for the held row.
     void confirmUntilItWaits() {
-        QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(form->SpeedButton3(), Qt::LeftButton);
         ASSERT_TRUE(db.awaitLockWait(std::chrono::seconds(30))) << "no statement waits";
     }
 
@@ -112,22 +112,22 @@ TEST_F(RunWindowTest, TheProgressWindowShowsAfterASecondWhileTheFirstStatementWa
     EXPECT_EQ(progress()->parentWidget(), form.get());
     EXPECT_EQ(progress()->windowModality(), Qt::WindowModal);
     EXPECT_EQ(progress()->windowTitle(), form->windowTitle());
-    EXPECT_EQ(text(progress()->caption), QStringLiteral("確認中…"));
-    EXPECT_EQ(text(progress()->count), QStringLiteral("0 / 3"));
-    EXPECT_EQ(progress()->bar->maximum(), 3);
-    EXPECT_EQ(progress()->bar->value(), 0);
-    EXPECT_EQ(progress()->stop->text(), QStringLiteral("停止"));
-    EXPECT_TRUE(progress()->stop->isEnabled());
-    EXPECT_EQ(progress()->end->text(), QStringLiteral("結束程式"));
-    EXPECT_FALSE(progress()->end->isVisible());
+    EXPECT_EQ(text(progress()->caption()), QStringLiteral("確認中…"));
+    EXPECT_EQ(text(progress()->count()), QStringLiteral("0 / 3"));
+    EXPECT_EQ(progress()->bar()->maximum(), 3);
+    EXPECT_EQ(progress()->bar()->value(), 0);
+    EXPECT_EQ(progress()->stopButton()->text(), QStringLiteral("停止"));
+    EXPECT_TRUE(progress()->stopButton()->isEnabled());
+    EXPECT_EQ(progress()->endButton()->text(), QStringLiteral("結束程式"));
+    EXPECT_FALSE(progress()->endButton()->isVisible());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     ASSERT_TRUE(
-        QTest::qWaitFor([this] { return !text(progress()->message).isEmpty(); }, kRunTimeoutMs));
+        QTest::qWaitFor([this] { return !text(progress()->message()).isEmpty(); }, kRunTimeoutMs));
     const QRegularExpression waiting(QStringLiteral("^等候單據 A，已 [2-9] 秒$"));
-    EXPECT_TRUE(waiting.match(text(progress()->message)).hasMatch())
-        << text(progress()->message).toStdString();
+    EXPECT_TRUE(waiting.match(text(progress()->message())).hasMatch())
+        << text(progress()->message()).toStdString();
     EXPECT_EQ(marks(), marksWhenConfirmed(kBills, {}));
 
     holder.rollback();
@@ -145,10 +145,10 @@ TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
     openWindowHolding("A", std::chrono::hours(1));
     confirmUntilItWaits();
     const auto tryInput = [this] {
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-        QTest::keyClick(form->CheckListBox1, Qt::Key_Down);
-        QTest::keyClick(form->CheckListBox1, Qt::Key_Space);
-        QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+        QTest::mouseClick(form->SpeedButton2(), Qt::LeftButton);
+        QTest::keyClick(form->CheckListBox1(), Qt::Key_Down);
+        QTest::keyClick(form->CheckListBox1(), Qt::Key_Space);
+        QTest::mouseClick(form->SpeedButton4(), Qt::LeftButton);
         form->windowHandle()->close();
     };
     tryInput();
@@ -158,7 +158,7 @@ TEST_F(RunWindowTest, TheWindowTakesNoInputAndDoesNotCloseWhileTheRunLasts) {
     EXPECT_EQ(ticks(), std::vector<bool>(3, true));
     EXPECT_EQ(form->form().CheckListBox1.itemIndex(), -1);
     EXPECT_TRUE(form->isEnabled());
-    EXPECT_TRUE(form->SpeedButton4->isEnabled());
+    EXPECT_TRUE(form->SpeedButton4()->isEnabled());
 
     skip = std::chrono::hours(2);
     ASSERT_TRUE(awaitProgressWindow());
@@ -180,7 +180,7 @@ TEST_F(RunWindowTest, AStopWhoseThreadCannotStartShowsWhyAndStopsAfterTheStateme
     openWindowHolding("B", std::chrono::milliseconds(0));
     confirmUntilItWaits();
     ASSERT_TRUE(awaitProgressWindow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count()) == "1 / 3"; }));
 
     const QPointer<ProgressWindow> window = progress();
     bool inTheKeyPress = false;
@@ -209,7 +209,7 @@ TEST_F(RunWindowTest, AStopWhoseThreadCannotStartShowsWhyAndStopsAfterTheStateme
     EXPECT_EQ(ticks(), std::vector<bool>(3, true));
     EXPECT_EQ(progress(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton2(), Qt::LeftButton);
     EXPECT_EQ(ticks(), std::vector<bool>(3, false));
 }
 
@@ -221,7 +221,7 @@ struct StopCase {
 void PrintTo(const StopCase& row, std::ostream* os) { *os << row.name; }
 
 const StopCase kStopCases[] = {
-    {"StopButton", [](ProgressWindow& window) { QTest::mouseClick(window.stop, Qt::LeftButton); }},
+    {"StopButton", [](ProgressWindow& window) { QTest::mouseClick(window.stopButton(), Qt::LeftButton); }},
     {"Escape", [](ProgressWindow& window) { QTest::keyClick(&window, Qt::Key_Escape); }},
 };
 
@@ -234,14 +234,14 @@ TEST_P(StopTest, StopsTheRunAndOffersTheEndOfTheProgram) {
     openWindowHolding("B", std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     confirmUntilItWaits();
     ASSERT_TRUE(awaitProgressWindow());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count) == "1 / 3"; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return text(progress()->count()) == "1 / 3"; }));
 
     GetParam().press(*progress());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !progress()->stop->isEnabled(); }));
-    EXPECT_TRUE(progress()->end->isVisible());
-    EXPECT_EQ(text(progress()->message), QStringLiteral("資料庫沒有回應，無法停止。"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !progress()->stopButton()->isEnabled(); }));
+    EXPECT_TRUE(progress()->endButton()->isVisible());
+    EXPECT_EQ(text(progress()->message()), QStringLiteral("資料庫沒有回應，無法停止。"));
     EXPECT_TRUE(QTest::qWaitFor([this] { return cancels > 0; }));
-    QTest::mouseClick(progress()->end, Qt::LeftButton);
+    QTest::mouseClick(progress()->endButton(), Qt::LeftButton);
     EXPECT_EQ(exits, std::vector<int>{1});
 
     holder.rollback();

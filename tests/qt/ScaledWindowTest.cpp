@@ -80,7 +80,7 @@ TEST_F(ScaledWindowTest, IsDrawnAtTheTablesSizeScaled) {
 // The strip's last device column is the box's or blank; the next, where the text's indent
 // begins, is blank or the selection's.
 TEST_F(ScaledWindowTest, DrawsEachCheckBoxInItsStripAndTheTextAndSelectionPastIt) {
-    QtCheckListBox* box = form->CheckListBox1;
+    QtCheckListBox* box = form->CheckListBox1();
     const QImage picture = box->viewport()->grab().toImage();
     const qreal ratio = picture.devicePixelRatio();
     ASSERT_DOUBLE_EQ(ratio, scaleFactor());

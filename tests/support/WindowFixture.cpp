@@ -73,7 +73,7 @@ bool WindowFixture::awaitRunEnd(const QtFormSalSendCheck& form) {
 }
 
 void WindowFixture::confirm(QtFormSalSendCheck& form) {
-    click(form.SpeedButton3);
+    click(form.SpeedButton3());
     EXPECT_TRUE(awaitRunEnd(form)) << "the run did not end";
 }
 
@@ -94,7 +94,7 @@ QtFormSalSendCheck& HeldBillFixture::startTickedWindow(const std::string& waitOn
                          "WaitOnLocks=" + waitOnLocks + "\n");
     form = startWindow(std::move(environment));
     EXPECT_EQ(listedIds(*form), kBills);
-    click(form->SpeedButton1);
+    click(form->SpeedButton1());
     return *form;
 }
 
