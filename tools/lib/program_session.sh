@@ -89,6 +89,10 @@ expect_window_without_error() {
     has_no_window_titled "$APPLICATION_TITLE" || fail "an error box at start"
 }
 
+# A window with the program's title (a box, the start window) but for the window $1.
+window_other_than() { visible_windows_titled "$APPLICATION_TITLE" | grep -vx "$1" | head -n 1; }
+has_window_other_than() { [ -n "$(window_other_than "$1")" ]; }
+
 # Clicks the middle of a button; $1, $2: its left and top in its bar, $3, $4: its size,
 # $5: top or bottom bar.
 click_button() {
