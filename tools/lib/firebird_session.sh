@@ -41,6 +41,20 @@ create_bill_tables() {
     { cat "$BILL_SCHEMA"; echo "COMMIT;"; } | run_sql "$DATABASE"
 }
 
+# Prints the statements that add the bill $1 (UTF-8) of the user $2, with a sal_temp row for
+# each state that follows: unmarked, or marked where it reads STATE=Y (INSERT=Y).
+bill_statements() {
+    local id=${1//\'/\'\'} user=${2//\'/\'\'} row mark
+    shift 2
+    printf "INSERT INTO sal_master (masterbillid, chg_user) VALUES ('%s', '%s');\n" "$id" "$user"
+    for row in "$@"; do
+        mark=NULL
+        [ "${row#*=}" = Y ] && mark="'Y'"
+        printf "INSERT INTO sal_temp (masterbillid, tran_check, state) VALUES ('%s', %s, '%s');\n" \
+            "$id" "$mark" "${row%=*}"
+    done
+}
+
 # Best effort: it runs on the way out, whatever went wrong before.
 drop_database() {
     [ -n "${DATABASE_DIR:-}" ] || return 0

@@ -106,6 +106,19 @@ press_select_all() { click_button $SPEEDBUTTON1; }
 press_give_up() { click_button $SPEEDBUTTON4; }
 press_confirm() { click_button $SPEEDBUTTON3; }
 
+# The progress window ($1) offers "結束程式": its button, hidden until then, shows left of "停止"
+# in the bottom row, where the window is otherwise of one colour.
+end_offered() {
+    local width height
+    width=$(window_size "$1" Width) && height=$(window_size "$1" Height) || return 1
+    [ "$(region_colour_count "$1" $((width / 3)) $((height - 30)) $((width / 3)) 20 2>/dev/null)" \
+        -gt 1 ]
+}
+
+# Presses "結束程式" in the progress window $1: once the stop is asked, its button is the only one
+# that takes the focus. Bounded: xdotool's --sync waits on and on for a window that has gone.
+press_end_button() { timeout 10 xdotool windowfocus --sync "$1" key Tab space; }
+
 window_is_painted() {
     [ "$(region_colour_count "$MAIN_WINDOW" 0 0 "$(window_size "$MAIN_WINDOW" Width)" \
         "$(window_size "$MAIN_WINDOW" Height)")" -gt 1 ]
