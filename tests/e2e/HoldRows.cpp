@@ -1,7 +1,8 @@
 // Holds row locks for an end-to-end run, as another user of the sales system would: runs SQL in
 // a transaction of its own on DATABASE (as SYSDBA), prints "held", keeps the transaction open
-// until a line or the end of its standard input comes, then rolls it back and prints
-// "released". Usage: hold_rows DATABASE PASSWORD SQL
+// until a line or the end of its standard input comes, then commits it when the line reads
+// "commit" and prints "committed", else rolls it back and prints "released".
+// Usage: hold_rows DATABASE PASSWORD SQL
 
 #include <cstdio>
 #include <exception>
@@ -22,8 +23,13 @@ int main(int argc, char** argv) {
         std::cout << "held" << std::endl;
         std::string line;
         std::getline(std::cin, line);
-        session.rollback();
-        std::cout << "released" << std::endl;
+        if (line == "commit") {
+            session.commit();
+            std::cout << "committed" << std::endl;
+        } else {
+            session.rollback();
+            std::cout << "released" << std::endl;
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "hold_rows: %s\n", error.what());

@@ -18,6 +18,7 @@ SCENARIO=$4
 source "$(dirname "$0")/../../tools/lib/x11_session.sh"
 source "$(dirname "$0")/../../tools/lib/program_session.sh"
 source "$(dirname "$0")/../../tools/lib/firebird_session.sh"
+source "$(dirname "$0")/../../tools/lib/held_rows.sh"
 
 HELD=S-E2E003
 # The window manager's patience before it calls a window "not responding" is 5 s.
@@ -37,34 +38,15 @@ marks() {
                  ORDER BY masterbillid" | tr '\n' ' '
 }
 
-# The holder keeps its transaction until a line comes on its input, file descriptor 7 here.
-start_holder() {
-    mkfifo "$WORK/holder.in"
-    "$HOLD_ROWS" "$DATABASE" "$(sysdba_password)" \
-        "UPDATE sal_temp SET state = state WHERE masterbillid = '$HELD'" \
-        <"$WORK/holder.in" >"$WORK/holder.out" 2>&1 &
-    HOLDER_PID=$!
-    exec 7>"$WORK/holder.in"
-    wait_until "$E2E_TIMEOUT" grep -qx held "$WORK/holder.out" ||
-        fail "the holder did not take the row: $(cat "$WORK/holder.out")"
+hold_bill() {
+    start_holder "$HOLD_ROWS" "UPDATE sal_temp SET state = state WHERE masterbillid = '$HELD'" \
+        "$WORK" || fail "the holder did not take the row: $(cat "$HOLDER_OUT")"
 }
 
-release_holder() {
-    echo rollback >&7
-    wait_until "$E2E_TIMEOUT" grep -qx released "$WORK/holder.out" ||
-        fail "the holder did not roll back"
-}
+release_holder() { end_holder rollback || fail "the holder did not roll back"; }
 
-holder_gone() { ! kill -0 "$HOLDER_PID" 2>/dev/null; }
-
-# The holder rolls back at the end of its input and detaches, so that the database can be
-# dropped; one that does not is killed.
 end_held_bill() {
-    if [ -n "${HOLDER_PID:-}" ]; then
-        exec 7>&- 2>/dev/null || true
-        wait_until "$E2E_TIMEOUT" holder_gone || kill "$HOLDER_PID" 2>/dev/null || true
-        wait "$HOLDER_PID" 2>/dev/null || true
-    fi
+    drop_holder
     end_session
     drop_database
 }
@@ -125,7 +107,7 @@ install_copy
 write_user_id E2E
 write_connection_file "$DATABASE" "$(sysdba_password)"
 printf 'WaitOnLocks=True\r\n' >>"$PROGRAM_DIR/dbxconnections.ini"
-start_holder
+hold_bill
 case "$SCENARIO" in
 wait_answered | escape_stops) "$SCENARIO" ;;
 *) fail "unknown scenario $SCENARIO" ;;

@@ -17,30 +17,19 @@ SCENARIO=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../tools/lib/x11_session.sh"
 source "$HERE/../../tools/lib/program_session.sh"
+source "$HERE/../../tools/lib/unanswering_host.sh"
 
 PING_TIMEOUT_MS=5000
-
-# The host holds until its input ends, at the end of the run.
-start_dropping_host() {
-    mkfifo "$WORK/host.in"
-    perl "$HERE/../../tools/lib/unanswering_host.pl" dropping <"$WORK/host.in" >"$WORK/host.out" &
-    exec 8>"$WORK/host.in"
-    wait_until "$E2E_TIMEOUT" test -s "$WORK/host.out" || fail "the host did not start"
-    HOST=127.0.0.1/$(cat "$WORK/host.out")
-}
-
-# Milliseconds since $1, a time in milliseconds.
-milliseconds_since() { echo $(( $(date +%s%N) / 1000000 - $1 )); }
 
 # The box comes after the start window, with the same title.
 timeout_box() {
     printf 'Connection Timeout=3\r\n' >>"$PROGRAM_DIR/dbxconnections.ini"
     local start start_window took
-    start=$(($(date +%s%N) / 1000000))
+    start=$(milliseconds)
     start_program
     start_window=$(wait_for_window "$APPLICATION_TITLE" 3) || fail "no start window"
     wait_until 10 has_window_other_than "$start_window" || fail "no box"
-    took=$(milliseconds_since "$start")
+    took=$(($(milliseconds) - start))
     [ "$took" -ge 3000 ] && [ "$took" -lt 4500 ] || fail "the box came after $took ms"
     press_key_in_window "$(window_other_than "$start_window")" Return
     MAIN_WINDOW=$(wait_for_window "$WINDOW_TITLE") || fail "no window after the box"
@@ -48,18 +37,14 @@ timeout_box() {
     press_give_up
 }
 
-# A window with the program's title but for the window $1.
-window_other_than() { visible_windows_titled "$APPLICATION_TITLE" | grep -vx "$1" | head -n 1; }
-has_window_other_than() { [ -n "$(window_other_than "$1")" ]; }
-
 stop() {
     local start
-    start=$(($(date +%s%N) / 1000000))
+    start=$(milliseconds)
     start_program
     local window
     window=$(wait_for_window "$APPLICATION_TITLE" 3) || fail "no start window"
     local took
-    took=$(milliseconds_since "$start")
+    took=$(($(milliseconds) - start))
     [ "$took" -lt 2500 ] || fail "the start window came after $took ms"
     has_no_window_titled "$WINDOW_TITLE" || fail "the window opened before the start ended"
     "$NET_WM_PING" "$window" "$PING_TIMEOUT_MS" || fail "the start window did not answer the ping"
@@ -68,15 +53,15 @@ stop() {
     has_no_window_titled "$APPLICATION_TITLE" || fail "a box or the start window after the stop"
     list_is_blank || fail "the list is not empty"
     press_give_up
-    start=$(($(date +%s%N) / 1000000))
+    start=$(milliseconds)
     finish_with_exit_code
-    took=$(milliseconds_since "$start")
+    took=$(($(milliseconds) - start))
     [ "$took" -lt 1000 ] || fail "the program ended $took ms after the press"
 }
 
 begin_session
 install_copy
-start_dropping_host
+start_dropping_host "$WORK" || fail "the host did not start"
 write_user_id E2E
 write_connection_file "$HOST:/data/bills.fdb" unused
 case "$SCENARIO" in
@@ -87,5 +72,5 @@ timeout_box)
 stop) stop ;;
 *) fail "unknown scenario $SCENARIO" ;;
 esac
-exec 8>&-
+end_dropping_host
 echo "PASSED: unanswering_host $SCENARIO"

@@ -89,6 +89,10 @@ expect_window_without_error() {
     has_no_window_titled "$APPLICATION_TITLE" || fail "an error box at start"
 }
 
+# A window with the program's title (a box, the start window) but for the window $1.
+window_other_than() { visible_windows_titled "$APPLICATION_TITLE" | grep -vx "$1" | head -n 1; }
+has_window_other_than() { [ -n "$(window_other_than "$1")" ]; }
+
 # Clicks the middle of a button; $1, $2: its left and top in its bar, $3, $4: its size,
 # $5: top or bottom bar.
 click_button() {
@@ -101,6 +105,19 @@ click_button() {
 press_select_all() { click_button $SPEEDBUTTON1; }
 press_give_up() { click_button $SPEEDBUTTON4; }
 press_confirm() { click_button $SPEEDBUTTON3; }
+
+# The progress window ($1) offers "結束程式": its button, hidden until then, shows left of "停止"
+# in the bottom row, where the window is otherwise of one colour.
+end_offered() {
+    local width height
+    width=$(window_size "$1" Width) && height=$(window_size "$1" Height) || return 1
+    [ "$(region_colour_count "$1" $((width / 3)) $((height - 30)) $((width / 3)) 20 2>/dev/null)" \
+        -gt 1 ]
+}
+
+# Presses "結束程式" in the progress window $1: once the stop is asked, its button is the only one
+# that takes the focus. Bounded: xdotool's --sync waits on and on for a window that has gone.
+press_end_button() { timeout 10 xdotool windowfocus --sync "$1" key Tab space; }
 
 window_is_painted() {
     [ "$(region_colour_count "$MAIN_WINDOW" 0 0 "$(window_size "$MAIN_WINDOW" Width)" \

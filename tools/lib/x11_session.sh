@@ -26,6 +26,9 @@ stop_xvfb() {
     XVFB_PID=
 }
 
+# The time now in milliseconds, to tell how long something took.
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
 # Runs the command until it succeeds or $1 seconds have passed.
 wait_until() {
     local deadline=$((SECONDS + $1))

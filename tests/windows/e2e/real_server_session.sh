@@ -6,9 +6,10 @@
 # the run's own that it may kill. The scenarios that need more than wine_session.sh's are the
 # run_* functions at the end.
 
+source "$ROOT/tools/lib/private_server.sh"
+source "$ROOT/tools/lib/unanswering_host.sh"
+
 HOLDER_PID=
-PRIVATE_DIR=
-PRIVATE_PID=
 OWN_PREFIX=
 
 # A Wine prefix of the run's own, so that runs go in parallel, each on its own X server: the
@@ -41,8 +42,7 @@ end_real_server_session() {
         run_within --quiet "$WINE_CALL_TIME_LIMIT" wineserver -k || true
         rm -rf "$OWN_PREFIX"
     fi
-    stop_private_server
-    [ -z "$PRIVATE_DIR" ] || rm -rf "$PRIVATE_DIR"
+    end_private_server
     drop_database
 }
 
@@ -212,53 +212,6 @@ release_holder() {
     HOLDER_PID=
 }
 
-# --- A private server -----------------------------------------------------------------------
-
-FIREBIRD_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
-
-# A Firebird server of the run's own on a free port of 127.0.0.1, with its own configuration,
-# security database and SYSDBA password, so that the run may kill it; DATABASE_PASSWORD is its
-# password from then on. Only its process sees that configuration.
-make_private_server() {
-    drop_database
-    PRIVATE_DIR=$(mktemp -d)
-    PRIVATE_PORT=$(free_port) || fail "no free port"
-    DATABASE_PASSWORD=pw$RANDOM$RANDOM
-    PRIVATE_ENV=(env -u ISC_USER -u ISC_PASSWORD FIREBIRD="$PRIVATE_DIR"
-                 FIREBIRD_LOCK="$PRIVATE_DIR/lock")
-    mkdir "$PRIVATE_DIR/lock" "$PRIVATE_DIR/intl"
-    # The character sets are found only through a real folder holding real copies.
-    cp "$FIREBIRD_ROOT/intl/libfbintl.so" "$FIREBIRD_ROOT/intl/fbintl.conf" "$PRIVATE_DIR/intl/"
-    ln -s "$FIREBIRD_ROOT/plugins" "$PRIVATE_DIR/plugins"
-    ln -s "$FIREBIRD_ROOT/firebird.msg" "$PRIVATE_DIR/firebird.msg"
-    printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s\n' \
-        "$PRIVATE_PORT" "$PRIVATE_DIR/security3.fdb" >"$PRIVATE_DIR/firebird.conf"
-    printf "CREATE DATABASE '%s';\nINPUT '/usr/share/firebird/3.0/security.sql';\nCREATE OR ALTER USER SYSDBA PASSWORD '%s';\nCOMMIT;\n" \
-        "$PRIVATE_DIR/security3.fdb" "$DATABASE_PASSWORD" >"$PRIVATE_DIR/security.sql"
-    "${PRIVATE_ENV[@]}" isql-fb -q -b -user SYSDBA -i "$PRIVATE_DIR/security.sql" \
-        >"$PRIVATE_DIR/server.out" 2>&1 || fail "no security database: $(cat "$PRIVATE_DIR/server.out")"
-    start_private_server
-    DATABASE=127.0.0.1/$PRIVATE_PORT:$PRIVATE_DIR/bills.fdb
-    echo "CREATE DATABASE '$DATABASE' PAGE_SIZE 8192;" | run_sql || fail "could not create the database"
-    create_bill_tables || fail "could not create the bill tables"
-}
-
-# Returns once the server listens, on the same port each time.
-start_private_server() {
-    "${PRIVATE_ENV[@]}" /usr/sbin/firebird >>"$PRIVATE_DIR/server.out" 2>&1 &
-    PRIVATE_PID=$!
-    wait_until "$E2E_TIMEOUT" listening_on "$PRIVATE_PORT" ||
-        fail "the private server does not listen: $(cat "$PRIVATE_DIR/server.out")"
-}
-
-# Kills the server, as a crash or a power cut would.
-stop_private_server() {
-    [ -n "$PRIVATE_PID" ] || return 0
-    kill -KILL "$PRIVATE_PID" 2>/dev/null || true
-    wait "$PRIVATE_PID" 2>/dev/null || true
-    PRIVATE_PID=
-}
-
 fill_numbered_bills() { add_numbered_bills "$1" 王小明 || fail "could not fill the database"; }
 
 # The first visible window with the window's title that is none of the windows $@.
@@ -408,18 +361,12 @@ run_server_unreachable() {
 # A host of 127.0.0.1 that drops every connection request, for as long as the run goes on; the
 # connection entry points at it, with the extra lines $@.
 point_at_dropping_host() {
-    mkfifo "$RUN/host.in"
-    perl "$ROOT/tools/lib/unanswering_host.pl" dropping <"$RUN/host.in" >"$RUN/host.out" &
-    exec 8>"$RUN/host.in"
-    wait_until "$E2E_TIMEOUT" test -s "$RUN/host.out" || fail "the host did not start"
-    HOST=127.0.0.1/$(cat "$RUN/host.out")
+    start_dropping_host "$RUN" || fail "the host did not start"
     drop_database
     DATABASE=$HOST:/data/bills.fdb
     write_user_id
     write_database_entry "$PROGRAM_DIR/dbxconnections.ini" "$@"
 }
-
-milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 
 # Connection Timeout=3: the driver's box, naming the host, once the 3 s are out; then the window
 # with an empty list. Wine's start of the program and each look of the probe add seconds under
