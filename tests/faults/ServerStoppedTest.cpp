@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -54,15 +55,16 @@ protected:
                              .value());
     }
 
-    // Kills the server once rows carry the mark, as a connection of its own sees them, or
-    // once the run has ended short of that.
-    void stopServerOnceMarked(int rows, const std::atomic<bool>& runEnded) {
+    // Does fault once rows carry the mark, as a connection of its own sees them, or once the
+    // run has ended short of that.
+    void onceMarked(int rows, const std::atomic<bool>& runEnded,
+                    const std::function<void()>& fault) {
         {
             testsupport::Session observer = session();
             while (!runEnded && markedRows(observer) < rows)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        server.stop();
+        fault();
     }
 
     testsupport::PrivateServer server;
@@ -118,8 +120,9 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     const std::vector<bool> before = ticks(*form);
 
     std::atomic<bool> runEnded = false;
-    auto stopper = std::async(std::launch::async,
-                              [&] { stopServerOnceMarked(kMarkedRowsBeforeStop, runEnded); });
+    auto stopper = std::async(std::launch::async, [&] {
+        onceMarked(kMarkedRowsBeforeStop, runEnded, [this] { server.stop(); });
+    });
     confirm(*form);
     runEnded = true;
     stopper.get();
@@ -153,10 +156,7 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
 
     std::atomic<bool> runEnded = false;
     auto breaker = std::async(std::launch::async, [&] {
-        testsupport::Session observer = session();
-        while (!runEnded && markedRows(observer) < kMarkedRowsBeforeStop)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        link.breakAll();
+        onceMarked(kMarkedRowsBeforeStop, runEnded, [&link] { link.breakAll(); });
     });
     confirm(*form);
     runEnded = true;
@@ -164,8 +164,8 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
 
     ASSERT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
     const Marks broken = marks();
-    const auto firstUnmarked =
-        std::ranges::find_if(ids, [&broken](const std::string& id) { return broken.at(id) != "YY"; });
+    const auto firstUnmarked = std::ranges::find_if(
+        ids, [&broken](const std::string& id) { return broken.at(id) != "YY"; });
     EXPECT_EQ(broken, marksWhenConfirmed(ids, Ids(ids.begin(), firstUnmarked)));
     EXPECT_LT(firstUnmarked - ids.begin(), 2000);
 

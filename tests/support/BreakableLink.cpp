@@ -13,16 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/Loopback.h"
+
 namespace testsupport {
 namespace {
-
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
 
 // Copies what each side sends to the other until either ends.
 void pump(int client, int server) {
@@ -63,7 +57,7 @@ struct BreakableLink::State {
                 return;
             }
             const int server = socket(AF_INET, SOCK_STREAM, 0);
-            const sockaddr_in target = loopback(targetPort);
+            const sockaddr_in target = loopbackAddress(targetPort);
             if (connect(server, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
                 close(client);
                 close(server);
@@ -87,7 +81,7 @@ struct BreakableLink::State {
 BreakableLink::BreakableLink(int targetPort) : state_(std::make_unique<State>()) {
     state_->targetPort = targetPort;
     state_->listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopbackAddress(0);
     socklen_t length = sizeof address;
     if (bind(state_->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(state_->listener, 16) != 0 ||

@@ -8,16 +8,10 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "support/Loopback.h"
+
 namespace testsupport {
 namespace {
-
-sockaddr_in loopbackAddress(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    return address;
-}
 
 // A listener on a free port of 127.0.0.1; backlog is the kernel's queue of finished handshakes.
 int listenOnFreePort(int backlog, int& port) {
@@ -38,9 +32,8 @@ int listenOnFreePort(int backlog, int& port) {
 int requestConnection(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     const sockaddr_in address = loopbackAddress(port);
-    if (fd < 0 ||
-        (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-         errno != EINPROGRESS))
+    if (fd < 0 || (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                   errno != EINPROGRESS))
         throw std::runtime_error("cannot fill the listen queue");
     return fd;
 }
