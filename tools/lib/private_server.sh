@@ -6,11 +6,13 @@ FIREBIRD_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
 PRIVATE_DIR=
 PRIVATE_PID=
 
-# A port of 127.0.0.1 where nothing listens.
+# A port of 127.0.0.1 where nothing listens, below Linux's range for the local ends of
+# connections (32768 on): one of those may sit on a port that nothing listens on, and a listener
+# then cannot bind it.
 free_port() {
     local port
     for _ in $(seq 1 100); do
-        port=$((20000 + RANDOM % 40000))
+        port=$((20000 + RANDOM % 12000))
         listening_on "$port" || { echo "$port"; return 0; }
     done
     return 1
