@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-server-core
   fonts-arphic-uming
-  xvfb xdotool x11-utils libx11-dev imagemagick socat
+  xvfb xdotool x11-utils libx11-dev imagemagick
   clang libclang-rt-14-dev valgrind
   librsvg2-bin icoutils desktop-file-utils
 )

@@ -15,7 +15,7 @@ source tools/lib/wine32.sh
 
 packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine wine32:i386
           wine64-tools libwine-dev locales googletest firebird-dev libfbclient2
-          firebird3.0-server librsvg2-bin icoutils libxml2-utils xvfb xdotool x11-utils openbox socat
+          firebird3.0-server librsvg2-bin icoutils libxml2-utils xvfb xdotool x11-utils openbox
           fonts-arphic-uming)
 packages32=(gcc-multilib libwine-dev:i386 libfbclient2:i386)
 

@@ -487,7 +487,8 @@ $(cat "$WORK/marks.diff")"
 
 # The program's connection goes over the slow link.
 slow_link() {
-    start_link "$SERVER_PORT" "$LINK_DELAY_MS" "$WORK" || fail "no link to the server"
+    start_link "$SERVER_PORT" "$LINK_DELAY_MS" "$WORK" ||
+        fail "no link to the server: $(cat "$WORK/link.out")"
     write_entry
 }
 
@@ -637,7 +638,7 @@ fault_dead_link() {
     esac
     end_link
     expect_press 1 "$MOMENT" "$LISTED"
-    restart_link || fail "no link to the server"
+    restart_link || fail "no link to the server again: $(cat "$WORK/link.out")"
     if [ -n "${PROGRAM_PID:-}" ]; then finish_with_a_press; else finish_afresh; fi
 }
 

@@ -10,6 +10,7 @@ BIN_DIR=$1
 source "$(dirname "$0")/../../tools/lib/x11_session.sh"
 source "$(dirname "$0")/../../tools/lib/program_session.sh"
 source "$(dirname "$0")/../../tools/lib/firebird_session.sh"
+source "$(dirname "$0")/../../tools/lib/link.sh"
 
 BILLS=5000
 
@@ -29,7 +30,7 @@ create_bill_tables || fail "could not create the bill tables"
 add_numbered_bills "$BILLS" E2E || fail "could not fill the database"
 install_copy
 write_user_id E2E
-start_link || fail "no link to the server"
+start_link 3050 0 "$WORK" || fail "no link to the server"
 write_connection_file "127.0.0.1/$LINK_PORT:${DATABASE#127.0.0.1:}" "$(sysdba_password)"
 
 start_program

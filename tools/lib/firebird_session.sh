@@ -119,42 +119,19 @@ marked_part_of() {
     [ "$marked" != "not a prefix" ] && [ "$marked" -ge 200 ] && [ "$marked" -lt "$1" ]
 }
 
-# A port of 127.0.0.1 where nothing listens.
+# A port of 127.0.0.1 where nothing listens, below Linux's range for the local ends of
+# connections (32768 on): one of those may sit on a port that nothing listens on, and a listener
+# then cannot bind it.
 free_port() {
     local port
     for _ in $(seq 1 100); do
-        port=$((20000 + RANDOM % 40000))
+        port=$((20000 + RANDOM % 12000))
         listening_on "$port" || { echo "$port"; return 0; }
     done
     return 1
 }
 
 listening_on() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
-# A link of its own to the server at 127.0.0.1:3050 for one connection, which comes to
-# 127.0.0.1:LINK_PORT. cut_link makes it hold every byte from then on, both ways, as a link
-# that has died without a word; end_link ends it. Needs socat, and wait_until (x11_session.sh).
-start_link() {
-    LINK_PORT=$(free_port) || return 1
-    socat "TCP-LISTEN:$LINK_PORT,bind=127.0.0.1,reuseaddr" TCP:127.0.0.1:3050 2>/dev/null &
-    LINK_PID=$!
-    wait_until "${E2E_TIMEOUT:-60}" link_listens
-}
-
-# Read from the kernel's table, so as not to take the one connection it is for.
-link_listens() {
-    grep -q "^ *[0-9]*: 0100007F:$(printf '%04X' "$LINK_PORT") [0-9A-F]*:[0-9A-F]* 0A " \
-        /proc/net/tcp
-}
-
-cut_link() { kill -STOP "$LINK_PID"; }
-
-end_link() {
-    [ -n "${LINK_PID:-}" ] || return 0
-    kill -KILL "$LINK_PID" 2>/dev/null || true
-    wait "$LINK_PID" 2>/dev/null || true
-    LINK_PID=
-}
 
 # In the window of a program whose connection goes over the link (MAIN_WINDOW): confirms every
 # bill, cuts the link once the run has marked 200 bills, and presses Escape in the progress

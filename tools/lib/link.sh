@@ -11,15 +11,26 @@ start_link() {
     LINK_TARGET=$1
     LINK_DELAY_MS=$2
     LINK_DIR=$3
-    LINK_PORT=$(free_port) || return 1
-    restart_link
+    local _
+    # A port found free may be taken before the link binds it.
+    for _ in 1 2 3; do
+        LINK_PORT=$(free_port) || return 1
+        restart_link && return 0
+    done
+    return 1
 }
 
-# A fresh link on the same port, for the next connection once the last one has died.
+# A fresh link on the same port, for the next connection once the last one has died. A link
+# that did not start leaves its reason in link.out.
 restart_link() {
     perl "$LINK_SCRIPT" "$LINK_PORT" "$LINK_TARGET" "$LINK_DELAY_MS" >"$LINK_DIR/link.out" 2>&1 &
     LINK_PID=$!
-    wait_until "$E2E_TIMEOUT" grep -qx ready "$LINK_DIR/link.out"
+    wait_until "$E2E_TIMEOUT" link_ready_or_gone
+    grep -qx ready "$LINK_DIR/link.out" || { end_link; return 1; }
+}
+
+link_ready_or_gone() {
+    grep -qx ready "$LINK_DIR/link.out" 2>/dev/null || ! kill -0 "$LINK_PID" 2>/dev/null
 }
 
 # The link stops passing bytes on and holds every one, both ways, as a link that has died

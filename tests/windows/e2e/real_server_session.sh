@@ -479,7 +479,7 @@ run_end_program() {
     create_bill_database
     fill_numbered_bills "$END_RUN_BILLS"
     write_user_id
-    start_link || fail "no link to the server"
+    start_link 3050 0 "$RUN" || fail "no link to the server"
     local database=$DATABASE
     DATABASE=127.0.0.1/$LINK_PORT:${database#127.0.0.1:}
     write_database_entry "$PROGRAM_DIR/dbxconnections.ini"

@@ -46,7 +46,7 @@
 #                       stops once the statement in flight ends; no box.
 #   stop_overdue:       the same, the statement never ending: after 5 s the offer "結束程式",
 #                       which ends the program with exit code 1, as the launcher reads it.
-#   end_program:        a long run over a link (socat) that dies in the middle of the run,
+#   end_program:        a long run over a link (link.pl) that dies in the middle of the run,
 #                       holding every byte: Escape, the stop unanswered, "結束程式" clicked; the
 #                       program gone within 1 s with exit code 1, the bills marked a prefix.
 #   site:               (asked for by name) the zip unpacked into a sales system's folder with
@@ -81,6 +81,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../../.." && pwd)
 source "$ROOT/tools/lib/x11_session.sh"
 source "$ROOT/tools/lib/firebird_session.sh"
+source "$ROOT/tools/lib/link.sh"
 source "$HERE/wine_session.sh"
 source "$HERE/real_server_session.sh"
 
