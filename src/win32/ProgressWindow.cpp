@@ -128,16 +128,11 @@ void ProgressWindow::setPicture(const ProgressPicture& picture) {
 }
 
 LRESULT CALLBACK ProgressWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
-    ProgressWindow* window = windowObject<ProgressWindow>(hwnd);
-    if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        attachWindowObject<ProgressWindow>(hwnd, nullptr);
-        window->hwnd_ = nullptr;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    return dispatchGuarded([&] { return window->dispatch(message, wParam, lParam); }, 0);
+    return routeToWindowObject(hwnd, message, wParam, lParam, &ProgressWindow::dispatch,
+                               &ProgressWindow::forgetWindow);
 }
+
+void ProgressWindow::forgetWindow() noexcept { hwnd_ = nullptr; }
 
 LRESULT ProgressWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -111,16 +111,11 @@ void StartWindow::setPicture(const StartPicture& picture) {
 }
 
 LRESULT CALLBACK StartWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
-    StartWindow* window = windowObject<StartWindow>(hwnd);
-    if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        attachWindowObject<StartWindow>(hwnd, nullptr);
-        window->hwnd_ = nullptr;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    return dispatchGuarded([&] { return window->dispatch(message, wParam, lParam); }, 0);
+    return routeToWindowObject(hwnd, message, wParam, lParam, &StartWindow::dispatch,
+                               &StartWindow::forgetWindow);
 }
+
+void StartWindow::forgetWindow() noexcept { hwnd_ = nullptr; }
 
 LRESULT StartWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

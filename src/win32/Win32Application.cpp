@@ -80,15 +80,11 @@ void Win32Application::showErrorBox(const std::string& title, const std::string&
 
 LRESULT CALLBACK Win32Application::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    Win32Application* application = windowObject<Win32Application>(hwnd);
-    if (!application) return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        attachWindowObject<Win32Application>(hwnd, nullptr);
-        application->hwnd_ = nullptr;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    return dispatchGuarded([&] { return application->dispatch(message, wParam, lParam); }, 0);
+    return routeToWindowObject(hwnd, message, wParam, lParam, &Win32Application::dispatch,
+                               &Win32Application::forgetWindow);
 }
+
+void Win32Application::forgetWindow() noexcept { hwnd_ = nullptr; }
 
 LRESULT Win32Application::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

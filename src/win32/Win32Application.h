@@ -36,6 +36,7 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void forgetWindow() noexcept;
     void showErrorBox(const std::string& title, const std::string& text);
     void minimise();
     void restore();

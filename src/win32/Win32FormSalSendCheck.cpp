@@ -212,16 +212,13 @@ void Win32FormSalSendCheck::hideStartWindow() noexcept { start_.reset(); }
 
 LRESULT CALLBACK Win32FormSalSendCheck::windowProc(HWND hwnd, UINT message, WPARAM wParam,
                                                    LPARAM lParam) {
-    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
-    Win32FormSalSendCheck* window = windowObject<Win32FormSalSendCheck>(hwnd);
-    if (!window) return DefWindowProcA(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        attachWindowObject<Win32FormSalSendCheck>(hwnd, nullptr);
-        window->postTarget_ = nullptr;
-        window->hwnd_ = nullptr;
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    return dispatchGuarded([&] { return window->dispatch(message, wParam, lParam); }, 0);
+    return routeToWindowObject(hwnd, message, wParam, lParam, &Win32FormSalSendCheck::dispatch,
+                               &Win32FormSalSendCheck::forgetWindow);
+}
+
+void Win32FormSalSendCheck::forgetWindow() noexcept {
+    postTarget_ = nullptr;
+    hwnd_ = nullptr;
 }
 
 LRESULT Win32FormSalSendCheck::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

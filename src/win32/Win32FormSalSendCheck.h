@@ -51,6 +51,7 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void forgetWindow() noexcept;
 
     void closeWindow() override;
     void beginBusy() override;

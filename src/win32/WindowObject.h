@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/Application.h"
+#include "win32/Dpi.h"
 
 // The object attached to hwnd, or null before it is attached.
 template <typename T>
@@ -29,4 +30,22 @@ LRESULT dispatchGuarded(Dispatch&& dispatch, LRESULT fallback) noexcept {
         // No application to show it: the message is dropped.
     }
     return result;
+}
+
+// The window procedure's body for a window whose object is a T: dispatch answers each message,
+// guarded, once the object is attached; as the window is destroyed the object is detached and
+// told by forget, so that nothing reaches it afterwards.
+template <typename T>
+LRESULT routeToWindowObject(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                            LRESULT (T::*dispatch)(UINT, WPARAM, LPARAM),
+                            void (T::*forget)() noexcept) {
+    if (message == WM_NCCREATE) enableNonClientDpiScaling(hwnd);
+    T* object = windowObject<T>(hwnd);
+    if (!object) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        attachWindowObject<T>(hwnd, nullptr);
+        (object->*forget)();
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    return dispatchGuarded([&] { return (object->*dispatch)(message, wParam, lParam); }, 0);
 }

@@ -67,6 +67,20 @@ protected:
         fault();
     }
 
+    // Bills enough for a run to be cut in its middle.
+    static Ids longRun() {
+        Ids ids;
+        for (int i = 0; i < 2000; ++i) ids.push_back(QString::asprintf("B%04d", i).toStdString());
+        return ids;
+    }
+
+    // The ticked bills up to the first one left unmarked: what a cut run confirmed.
+    static Ids confirmedPrefix(const Ids& ticked, const Marks& marks) {
+        const auto firstUnmarked = std::ranges::find_if(
+            ticked, [&marks](const std::string& id) { return marks.at(id) != "YY"; });
+        return Ids(ticked.begin(), firstUnmarked);
+    }
+
     testsupport::PrivateServer server;
     std::string database;
 };
@@ -106,8 +120,7 @@ TEST_F(ServerStopped, TheLostConnectionComesBackOnTheNextPress) {
 }
 
 TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
-    Ids ids;
-    for (int i = 0; i < 2000; ++i) ids.push_back(QString::asprintf("B%04d", i).toStdString());
+    const Ids ids = longRun();
     addBills(ids);
     auto form = startWindow();
     ASSERT_EQ(listedIds(*form), ids);
@@ -132,9 +145,7 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     EXPECT_EQ(ticks(*form), before);
     server.start();
     const Marks after = marks();
-    const auto firstUnmarked = std::ranges::find_if(
-        ticked, [&after](const std::string& id) { return after.at(id) != "YY"; });
-    const Ids confirmed(ticked.begin(), firstUnmarked);
+    const Ids confirmed = confirmedPrefix(ticked, after);
     EXPECT_EQ(after, marksWhenConfirmed(ids, confirmed));
     EXPECT_GE(int(confirmed.size()) * 2, kMarkedRowsBeforeStop);
     EXPECT_LT(confirmed.size(), ticked.size());
@@ -147,8 +158,7 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
     testsupport::BreakableLink link(server.port());
     const std::string path = database.substr(database.find(':'));
     writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path, server.password());
-    Ids ids;
-    for (int i = 0; i < 2000; ++i) ids.push_back(QString::asprintf("B%04d", i).toStdString());
+    const Ids ids = longRun();
     addBills(ids);
     auto form = startWindow();
     ASSERT_EQ(listedIds(*form), ids);
@@ -164,10 +174,9 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
 
     ASSERT_THAT(errorTexts(), ElementsAre(MatchesRegex(kConnectionLost)));
     const Marks broken = marks();
-    const auto firstUnmarked = std::ranges::find_if(
-        ids, [&broken](const std::string& id) { return broken.at(id) != "YY"; });
-    EXPECT_EQ(broken, marksWhenConfirmed(ids, Ids(ids.begin(), firstUnmarked)));
-    EXPECT_LT(firstUnmarked - ids.begin(), 2000);
+    const Ids confirmed = confirmedPrefix(ids, broken);
+    EXPECT_EQ(broken, marksWhenConfirmed(ids, confirmed));
+    EXPECT_LT(confirmed.size(), ids.size());
 
     confirm(*form);
     EXPECT_EQ(errorTexts().size(), 1u);
