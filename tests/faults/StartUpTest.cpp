@@ -111,9 +111,11 @@ TEST_P(StartStopped, OpensTheEmptyWindowWithoutABox) {
     writeConnectionEntry(dropping.database(), "unused");
     Clock::duration shownAfter{};
     std::string line;
+    QString title;
     onStartWindow(
         [&](StartWindow& window) {
             line = window.message()->text().toStdString();
+            title = window.windowTitle();
             GetParam().stop(window);
         },
         shownAfter);
@@ -129,6 +131,7 @@ TEST_P(StartStopped, OpensTheEmptyWindowWithoutABox) {
                          0),
               0u)
         << line;
+    EXPECT_EQ(title, QApplication::applicationName());
     EXPECT_THAT(errorTexts(), IsEmpty());
     EXPECT_EQ(form->form().CheckListBox1.count(), 0);
     EXPECT_EQ(shownStartWindow(), nullptr);
