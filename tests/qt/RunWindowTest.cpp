@@ -1,6 +1,7 @@
 // The real window while its write-back waits for a bill that another transaction holds, on the
 // real server: the window keeps handling events, takes no input, shows its progress window with
 // the bill it waits for, and is stopped from the progress window by its button or Escape.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,27 +34,37 @@ namespace {
 
 constexpr int kRunTimeoutMs = 30'000;
 
-// Threads started while it lives fail to start, as when the system has none to give: their
-// stacks would not fit in the address space.
+std::atomic<bool> stdThreadsFail = false;
+
+// Whether start, a new thread's first function, is the standard library's: a std::thread's.
+bool startsAStdThread(void* (*start)(void*)) {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(start), &info) && info.dli_fname &&
+           std::string_view(info.dli_fname).find("libstdc++") != std::string_view::npos;
+}
+
+}  // namespace
+
+// Every thread of the process starts here. While stdThreadsFail is set, a std::thread fails to
+// start, as when the system has none to give; Qt's own threads start as ever, since its painting
+// waits on the threads of its pool and would hang the test, not the window under it.
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                              void* (*start)(void*), void* argument) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (stdThreadsFail && startsAStdThread(start)) return EAGAIN;
+    return create(thread, attributes, start, argument);
+}
+
+namespace {
+
+// While it lives, a std::thread cannot start.
 class ThreadStartsFail {
 public:
-    ThreadStartsFail() {
-        pthread_getattr_default_np(&saved_);
-        pthread_attr_t huge;
-        pthread_attr_init(&huge);
-        pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
-        pthread_setattr_default_np(&huge);
-        pthread_attr_destroy(&huge);
-    }
-    ~ThreadStartsFail() {
-        pthread_setattr_default_np(&saved_);
-        pthread_attr_destroy(&saved_);
-    }
+    ThreadStartsFail() { stdThreadsFail = true; }
+    ~ThreadStartsFail() { stdThreadsFail = false; }
     ThreadStartsFail(const ThreadStartsFail&) = delete;
     ThreadStartsFail& operator=(const ThreadStartsFail&) = delete;
-
-private:
-    pthread_attr_t saved_;
 };
 
 class RunWindowTest : public HeldBillFixture {
