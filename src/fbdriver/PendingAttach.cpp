@@ -72,7 +72,7 @@ PendingAttach::~PendingAttach() {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->givenUp = true;
-        unclaimed = std::exchange(shared_->handle, 0);
+        unclaimed = std::exchange(shared_->handle, isc_db_handle{});
     }
     if (unclaimed) detach(shared_->api, unclaimed);
 }
@@ -87,7 +87,7 @@ isc_db_handle PendingAttach::wait(int limitSeconds) {
         throw DriverError(dbx::kConnectionFailed, timedOut(shared.database, limitSeconds));
     if (!shared.ended) throw DriverError(dbx::kConnectionFailed, cancelledError());
     if (shared.refusal) throw DriverError(dbx::kConnectionFailed, *shared.refusal);
-    return std::exchange(shared.handle, 0);
+    return std::exchange(shared.handle, isc_db_handle{});
 }
 
 void PendingAttach::cancel() {
