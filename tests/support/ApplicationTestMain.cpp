@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "qt/QtApplication.h"
+#include "support/EndTestProcess.h"
 
 int main(int argc, char** argv) {
     // Test discovery runs this program at build time, outside the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
-    QtApplication app(argv[0]);
-    return RUN_ALL_TESTS();
+    int result;
+    {
+        QtApplication app(argv[0]);
+        result = RUN_ALL_TESTS();
+    }
+    endTestProcess(result);
 }
