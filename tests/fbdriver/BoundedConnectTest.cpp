@@ -79,15 +79,5 @@ TEST_P(BoundedConnectTest, EndsAtOnceOnACancel) {
 INSTANTIATE_TEST_SUITE_P(Hosts, BoundedConnectTest, ::testing::ValuesIn(kUnanswering),
                          testsupport::RowName());
 
-// A time-out long enough costs a normal connect nothing, and a cancel before it changes nothing.
-TEST_F(DriverTest, ConnectsWithinItsTimeoutAndIgnoresACancelAfterwards) {
-    auto connection = newConnection({{dbx::Option::ConnectionTimeout, 5}});
-    ASSERT_EQ(connection->connect(database.database(), "SYSDBA", testsupport::sysdbaPassword()),
-              dbx::kSuccess)
-        << connection->lastError().message;
-    EXPECT_NE(connection->cancel(), dbx::kSuccess);
-    EXPECT_EQ(queryAll(*connection, "select 1 from rdb$database"), (Rows{{"1"}}));
-}
-
 }  // namespace
 }  // namespace fbtest

@@ -84,6 +84,16 @@ TEST_F(ConnectTest, ServerPortGoesBetweenHostAndPath) {
     EXPECT_EQ(queryAll(*connection, "SELECT 1 FROM RDB$DATABASE"), (Rows{{"1"}}));
 }
 
+// A time-out long enough costs a normal connect nothing, and a cancel after it changes nothing.
+TEST_F(ConnectTest, WithinItsTimeoutConnectsAndIgnoresACancelAfterwards) {
+    auto connection = newConnection({{dbx::Option::ConnectionTimeout, 5}});
+    ASSERT_EQ(connection->connect(database.database(), "SYSDBA", testsupport::sysdbaPassword()),
+              dbx::kSuccess)
+        << connection->lastError().message;
+    EXPECT_NE(connection->cancel(), dbx::kSuccess);
+    EXPECT_EQ(queryAll(*connection, "SELECT 1 FROM RDB$DATABASE"), (Rows{{"1"}}));
+}
+
 struct OptionRefusal {
     const char* name;
     dbx::Option option;
