@@ -84,7 +84,8 @@ TEST_F(DriverOverClientWithoutFbInterpret, RefusedStatementGivesTheServersTextAn
               std::string::npos);
 }
 
-TEST_F(DriverOverClientWithoutFbInterpret, LostConnectionFailsThisStatementAndTheNext) {
+// The lost connection counts as closed: the next statement opens it again and runs.
+TEST_F(DriverOverClientWithoutFbInterpret, LostConnectionFailsThisStatementAndTheNextOpensItAgain) {
     client_.setScript("lose\t'S2'\n");
     connection_.execute("UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S1'");
     const std::string lost =
@@ -93,10 +94,12 @@ TEST_F(DriverOverClientWithoutFbInterpret, LostConnectionFailsThisStatementAndTh
     EXPECT_EQ(
         failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S2'"),
         lost);
-    EXPECT_NE(
-        failureOf(connection_, "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S3'"),
-        "");
-    EXPECT_EQ(client_.log().find("S3"), std::string::npos);
+    const std::string third = "UPDATE sal_temp set tran_check = 'Y' where MASTERBILLID = 'S3'";
+    EXPECT_EQ(failureOf(connection_, third), "");
+    const std::string log = client_.log();
+    const std::size_t reopened = log.find(record("attach", "host:/db/sales.fdb"), log.find("S2"));
+    ASSERT_NE(reopened, std::string::npos) << log;
+    EXPECT_NE(log.find(record("statement", third), reopened), std::string::npos) << log;
 }
 
 TEST_F(DriverOverClientWithoutFbInterpret, QueryOfNoRowsIsEmpty) {
