@@ -4,8 +4,9 @@
 prefix=$1
 shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all LANG=zh_TW.UTF-8 LC_ALL=zh_TW.UTF-8
-# No Mono or Gecko: a new prefix would otherwise offer to download them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: a new prefix would otherwise offer to download them. The caller's own
+# overrides come after.
+export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 # The machine field of a PE file's header: 014c for a 32-bit (i386) program.
 pe_machine() {

@@ -15,9 +15,25 @@ WORK=
 
 fail() {
     echo "FAILED: ${CURRENT:-}: $*" >&2
+    describe_screen >&2 || true
     [ -s "${RUN:-}/program.log" ] && { echo "--- program.log:" >&2; cat "$RUN/program.log" >&2; }
     [ -s "${RUN:-}/client.log" ] && { echo "--- client.log:" >&2; cat -v "$RUN/client.log" >&2; }
     exit 1
+}
+
+# What is on the screen as a run fails: each visible window's title and size, and what the
+# probe tells of a box and of the start window.
+describe_screen() {
+    local id
+    [ -n "${DISPLAY:-}" ] || return 0
+    echo "--- windows on the screen:"
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "$id '$(window_title "$id")' $(window_size "$id" Width)x$(window_size "$id" Height)"
+    done
+    [ -z "${PROBE:-}" ] || [ -z "${WORK:-}" ] || {
+        echo "--- box:" && probe box "$APPLICATION_TITLE" || true
+        echo "--- start window:" && probe start || true
+    }
 }
 
 # Big5 bytes of UTF-8 text.
@@ -107,6 +123,7 @@ new_program_folder() {
     RUN=$WORK/$1
     PROGRAM_DIR=$RUN/program
     mkdir -p "$PROGRAM_DIR" "$RUN/elsewhere"
+    CLIENT_OVERRIDE=
     cp "$BIN_DIR/salsendcheck.exe" "$BIN_DIR/salsendcheck-fb.dll" "$BIN_DIR/dbxdrivers.ini" \
         "$PROGRAM_DIR/"
     lay_out_bridge_client
@@ -127,8 +144,11 @@ write_connection_entry() {
 # The fake client's script, from UTF-8 lines with tab-separated fields.
 write_client_script() { big5 "$1" >"$RUN/client.script"; }
 
-# The fake client of the run reads an empty script and records to an empty log.
+# The fake client of the run reads an empty script and records to an empty log. It is the
+# gds32.dll in the program's folder, as on Windows: under Wine the 32-bit bridge client of
+# WINEDLLPATH, a built-in of that name, would be taken first.
 begin_fake_client_log() {
+    CLIENT_OVERRIDE="gds32=n"
     : >"$RUN/client.log"
     : >"$RUN/client.script"
     export FAKE_FBCLIENT_SCRIPT="$(windows_path "$RUN/client.script")"
@@ -144,7 +164,8 @@ SW_SHOWNORMAL=1
 # launcher passes, SW_SHOWNORMAL by default. Not waited on: the waits that follow bound it and
 # name what they wait for.
 start_program() {
-    (cd "$RUN/elsewhere" && exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$LAUNCHER" "${1:-$SW_SHOWNORMAL}" \
+    (cd "$RUN/elsewhere" && WINEDLLOVERRIDES=$CLIENT_OVERRIDE \
+        exec "$ROOT/cmake/wine-run.sh" "$WINEPREFIX" "$LAUNCHER" "${1:-$SW_SHOWNORMAL}" \
         "$(windows_path "$PROGRAM_DIR/salsendcheck.exe")") >"$RUN/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
