@@ -89,3 +89,8 @@ Dpi Dpi::atDesktopMiddle() {
     const SIZE desktop = desktopSize();
     return atPoint({desktop.cx / 2, desktop.cy / 2});
 }
+
+void takeSuggestedRect(HWND window, const RECT& suggested) {
+    SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}

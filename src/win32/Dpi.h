@@ -42,6 +42,9 @@ private:
 // The whole desktop spans every monitor; its size counts from the primary monitor's origin.
 SIZE desktopSize();
 
+// For WM_DPICHANGED: the window takes the rectangle that Windows suggests for the new DPI.
+void takeSuggestedRect(HWND window, const RECT& suggested);
+
 // For a top-level window's WM_NCCREATE: Windows 10 1607, which knows per-monitor awareness only
 // in its first form, scales a window's title bar and frame only when asked here. Later versions
 // scale them anyway, and earlier ones scale none.

@@ -41,12 +41,8 @@ void setText(HWND control, const std::string& text) {
 }  // namespace
 
 void ProgressWindow::registerClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    registerWindowClass(windowClass);
+    registerWindowClass(instance, kClassName, windowProc,
+                        {.arrowCursor = false, .buttonFace = true});
 }
 
 ProgressWindow::ProgressWindow(HWND owner, const FontFacts& font, const ProgressPicture& first,
@@ -163,8 +159,7 @@ LRESULT ProgressWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 void ProgressWindow::onDpiChanged(Dpi dpi, const RECT& suggested) {
     dpi_ = dpi;
     const ScaledFont old = std::exchange(font_, ScaledFont(fontFacts_, dpi_));
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    takeSuggestedRect(hwnd_, suggested);
     layOut();
 }
 

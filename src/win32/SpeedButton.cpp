@@ -19,14 +19,8 @@ bool contains(HWND hwnd, POINT at) {
 }  // namespace
 
 void SpeedButton::registerClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
     // No CS_DBLCLKS: the second press of a double click comes as a press, a second click.
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    registerWindowClass(windowClass);
+    registerWindowClass(instance, kClassName, windowProc, {.style = CS_HREDRAW | CS_VREDRAW});
 }
 
 HWND SpeedButton::create(HWND parent, int id, const std::string& caption, RECT bounds, HFONT font) {

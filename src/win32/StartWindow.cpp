@@ -41,14 +41,8 @@ std::string applicationTitle() {
 }  // namespace
 
 void StartWindow::registerClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    registerWindowClass(windowClass);
+    registerWindowClass(instance, kClassName, windowProc,
+                        {.programIcon = true, .buttonFace = true});
 }
 
 StartWindow::StartWindow(const FontFacts& font, const StartPicture& first,
@@ -144,7 +138,6 @@ LRESULT StartWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 void StartWindow::onDpiChanged(Dpi dpi, const RECT& suggested) {
     dpi_ = dpi;
     const ScaledFont old = std::exchange(font_, ScaledFont(fontFacts_, dpi_));
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    takeSuggestedRect(hwnd_, suggested);
     layOut();
 }

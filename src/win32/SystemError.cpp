@@ -15,6 +15,15 @@ std::string lastErrorText() {
     return text.empty() ? "System error " + std::to_string(code) : text;
 }
 
-void registerWindowClass(const WNDCLASSA& windowClass) {
+void registerWindowClass(HINSTANCE instance, const char* name, WNDPROC windowProc,
+                         WindowClassLooks looks) {
+    WNDCLASSA windowClass{};
+    windowClass.style = looks.style;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    if (looks.programIcon) windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+    if (looks.arrowCursor) windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    if (looks.buttonFace) windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = name;
     orLastError(RegisterClassA(&windowClass));
 }

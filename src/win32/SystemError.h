@@ -18,4 +18,13 @@ Handle orLastError(Handle handle) {
     return handle;
 }
 
-void registerWindowClass(const WNDCLASSA& windowClass);
+// What a window class of ours sets beside its name and procedure.
+struct WindowClassLooks {
+    UINT style = 0;
+    bool programIcon = false;  // the program's icon, resource 1
+    bool arrowCursor = true;   // else the pointer stays as the window sets it
+    bool buttonFace = false;   // the background erased in the face colour of buttons
+};
+
+void registerWindowClass(HINSTANCE instance, const char* name, WNDPROC windowProc,
+                         WindowClassLooks looks);

@@ -14,13 +14,7 @@ constexpr UINT kActivateMainWindow = WM_APP;
 constexpr int kFarOff = -32000;
 
 void registerApplicationClass(HINSTANCE instance, WNDPROC windowProc) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    registerWindowClass(windowClass);
+    registerWindowClass(instance, kClassName, windowProc, {.programIcon = true});
 }
 
 }  // namespace

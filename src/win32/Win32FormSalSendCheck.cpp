@@ -40,15 +40,9 @@ Win32FormSalSendCheck::Fonts::Fonts(Dpi dpi)
     : window(kWindow.windowFont, dpi), list(kWindow.listFont, dpi) {}
 
 void Win32FormSalSendCheck::registerClasses(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kClassName;
-    registerWindowClass(windowClass);
+    registerWindowClass(
+        instance, kClassName, windowProc,
+        {.style = CS_HREDRAW | CS_VREDRAW, .programIcon = true, .buttonFace = true});
     panel::registerClass(instance);
     ProgressWindow::registerClass(instance);
     SpeedButton::registerClass(instance);
@@ -299,8 +293,7 @@ void Win32FormSalSendCheck::onDpiChanged(Dpi dpi, const RECT& suggested) {
     }
     if (CheckListBox1) CheckListBox1->setFont(fonts_.list.handle(), dpi_);
     placeButtons();
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    takeSuggestedRect(hwnd_, suggested);
     layOut();
 }
 
