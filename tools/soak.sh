@@ -665,7 +665,10 @@ stop_on_a_dead_link() {
     # The lost connection ends the run; whether a box says so after a stop is not ours to say.
     wait_pinging "$E2E_TIMEOUT" run_ended_after_link_end ||
         fail "the run went on after the link broke"
-    if has_window_titled "$APPLICATION_TITLE"; then
+    # The box comes after the progress window has gone, in the same turn of the window's loop:
+    # once the window has answered a ping it is on its way, and a window manager maps it soon.
+    ping_window "$MAIN_WINDOW"
+    if wait_until 2 has_window_titled "$APPLICATION_TITLE"; then
         echo "the broken link ended the stopped run with a box"
         close_error_box
     else

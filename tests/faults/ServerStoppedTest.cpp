@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "qt/ProgressWindow.h"
 #include "support/BreakableLink.h"
 #include "support/WindowFixture.h"
 
@@ -180,6 +182,46 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
 
     confirm(*form);
     EXPECT_EQ(errorTexts().size(), 1u);
+    EXPECT_EQ(marks(), marksWhenConfirmed(ids, ids));
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A stop whose cancels wait in a link that has died without a word, the link broken once the
+// stop is overdue: the run ends, with the lost connection's box or as stopped, a prefix marked; either way the
+// connection is gone, and the next press opens it again and finishes.
+TEST_F(ServerStopped, AStopOverADeadLinkThatThenBreaksComesBackOnTheNextPress) {
+    testsupport::BreakableLink link(server.port());
+    const std::string path = database.substr(database.find(':'));
+    writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path, server.password());
+    const Ids ids = longRun();
+    addBills(ids);
+    auto form = startWindow();
+    ASSERT_EQ(listedIds(*form), ids);
+    click(form->SpeedButton1());
+
+    std::atomic<bool> runEnded = false;
+    auto holder = std::async(std::launch::async, [&] {
+        onceMarked(kMarkedRowsBeforeStop, runEnded, [&link] { link.hold(); });
+    });
+    click(form->SpeedButton3());
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return form->progressWindow() != nullptr; }, 30'000));
+    holder.get();
+    click(form->progressWindow()->stopButton());
+    // The cancels, sent again each second, wait in the link until the stop is overdue.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&form] { return form->progressWindow()->endButton()->isVisible(); }, 30'000));
+    link.breakAll();
+    EXPECT_TRUE(awaitRunEnd(*form));
+    runEnded = true;
+
+    EXPECT_LE(errorTexts().size(), 1u);
+    for (const std::string& text : errorTexts()) EXPECT_THAT(text, MatchesRegex(kConnectionLost));
+    const Marks broken = marks();
+    EXPECT_EQ(broken, marksWhenConfirmed(ids, confirmedPrefix(ids, broken)));
+
+    const std::size_t boxes = errorTexts().size();
+    confirm(*form);
+    EXPECT_EQ(errorTexts().size(), boxes);
     EXPECT_EQ(marks(), marksWhenConfirmed(ids, ids));
     EXPECT_FALSE(form->isVisible());
 }

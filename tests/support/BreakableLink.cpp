@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -18,23 +19,14 @@
 namespace testsupport {
 namespace {
 
-// Copies what each side sends to the other until either ends.
-void pump(int client, int server) {
-    pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
-    char buffer[65536];
-    for (;;) {
-        if (poll(ends, 2, -1) < 0) return;
-        for (int i = 0; i < 2; ++i) {
-            if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const ssize_t got = read(ends[i].fd, buffer, sizeof buffer);
-            if (got <= 0) return;
-            for (ssize_t sent = 0; sent < got;) {
-                const ssize_t wrote = write(ends[1 - i].fd, buffer + sent, size_t(got - sent));
-                if (wrote <= 0) return;
-                sent += wrote;
-            }
-        }
-    }
+// How often a pump looks whether it is held or done with.
+constexpr int kLookMs = 5;
+
+// Closed with unread bytes, a socket resets its connection.
+void resetAndClose(int socket) {
+    const linger now{1, 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    close(socket);
 }
 
 }  // namespace
@@ -44,6 +36,9 @@ struct BreakableLink::State {
     int listener = -1;
     int port = 0;
     std::atomic<bool> closing = false;
+    // Held: the pumps read nothing more. Dropped: they end without touching their sockets.
+    std::atomic<bool> held = false;
+    std::atomic<bool> dropped = false;
     std::mutex mutex;
     std::vector<std::pair<int, int>> open;  // guarded by mutex
     std::vector<std::thread> pumps;         // guarded by mutex
@@ -65,16 +60,64 @@ struct BreakableLink::State {
             }
             std::lock_guard lock(mutex);
             open.emplace_back(client, server);
-            pumps.emplace_back([client, server] { pump(client, server); });
+            pumps.emplace_back([this, client, server] { pump(client, server); });
         }
     }
 
+    // Copies what each side sends to the other until either ends; while held, leaves it unread.
+    void pump(int client, int server) const {
+        pollfd ends[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        char buffer[65536];
+        while (!dropped) {
+            const int ready = held ? 0 : poll(ends, 2, kLookMs);
+            if (ready < 0) return;
+            if (ready == 0 || held) {
+                if (held) std::this_thread::sleep_for(std::chrono::milliseconds(kLookMs));
+                continue;
+            }
+            for (int i = 0; i < 2; ++i) {
+                if (!(ends[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                if (!forward(ends[i].fd, ends[1 - i].fd, buffer, sizeof buffer)) return;
+            }
+        }
+    }
+
+    // One read's worth; false once either side has ended.
+    static bool forward(int from, int to, char* buffer, std::size_t size) {
+        const ssize_t got = read(from, buffer, size);
+        if (got <= 0) return false;
+        for (ssize_t sent = 0; sent < got;) {
+            // A side closed meanwhile fails the send rather than raising SIGPIPE.
+            const ssize_t wrote = send(to, buffer + sent, std::size_t(got - sent), MSG_NOSIGNAL);
+            if (wrote <= 0) return false;
+            sent += wrote;
+        }
+        return true;
+    }
+
+    // Both sides of each connection end: the pumps read the ends and stop.
     void shutDownOpen() {
         std::lock_guard lock(mutex);
         for (auto [client, server] : open) {
             shutdown(client, SHUT_RDWR);
             shutdown(server, SHUT_RDWR);
         }
+    }
+
+    // What a held link's sides sent is still unread: closing them resets both connections, as
+    // the end of a process that held them does.
+    void resetHeld() {
+        std::lock_guard lock(mutex);
+        dropped = true;
+        for (std::thread& pump : pumps) pump.join();
+        pumps.clear();
+        for (auto [client, server] : open) {
+            resetAndClose(client);
+            resetAndClose(server);
+        }
+        open.clear();
+        held = false;
+        dropped = false;
     }
 };
 
@@ -96,7 +139,7 @@ BreakableLink::~BreakableLink() {
     shutdown(state_->listener, SHUT_RDWR);
     state_->acceptor.join();
     close(state_->listener);
-    state_->shutDownOpen();
+    state_->dropped = true;
     for (std::thread& pump : state_->pumps) pump.join();
     for (auto [client, server] : state_->open) {
         close(client);
@@ -106,6 +149,11 @@ BreakableLink::~BreakableLink() {
 
 int BreakableLink::port() const { return state_->port; }
 
-void BreakableLink::breakAll() { state_->shutDownOpen(); }
+void BreakableLink::hold() { state_->held = true; }
+
+void BreakableLink::breakAll() {
+    if (state_->held) return state_->resetHeld();
+    state_->shutDownOpen();
+}
 
 }  // namespace testsupport
