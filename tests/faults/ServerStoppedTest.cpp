@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "qt/ProgressWindow.h"
@@ -81,6 +82,16 @@ protected:
         const auto firstUnmarked = std::ranges::find_if(
             ticked, [&marks](const std::string& id) { return marks.at(id) != "YY"; });
         return Ids(ticked.begin(), firstUnmarked);
+    }
+
+    // The window over a link to the server, listing these bills.
+    std::unique_ptr<QtFormSalSendCheck> startOverLink(const testsupport::BreakableLink& link,
+                                                      const Ids& ids) {
+        const std::string path = database.substr(database.find(':'));
+        writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path,
+                             server.password());
+        addBills(ids);
+        return startWindow();
     }
 
     testsupport::PrivateServer server;
@@ -158,11 +169,8 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
 // and finishes.
 TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
     testsupport::BreakableLink link(server.port());
-    const std::string path = database.substr(database.find(':'));
-    writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path, server.password());
     const Ids ids = longRun();
-    addBills(ids);
-    auto form = startWindow();
+    auto form = startOverLink(link, ids);
     ASSERT_EQ(listedIds(*form), ids);
     click(form->SpeedButton1());
 
@@ -187,15 +195,12 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
 }
 
 // A stop whose cancels wait in a link that has died without a word, the link broken once the
-// stop is overdue: the run ends, with the lost connection's box or as stopped, a prefix marked; either way the
-// connection is gone, and the next press opens it again and finishes.
+// stop is overdue: the run ends, with the lost connection's box or as stopped, a prefix marked;
+// either way the connection is gone, and the next press opens it again and finishes.
 TEST_F(ServerStopped, AStopOverADeadLinkThatThenBreaksComesBackOnTheNextPress) {
     testsupport::BreakableLink link(server.port());
-    const std::string path = database.substr(database.find(':'));
-    writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path, server.password());
     const Ids ids = longRun();
-    addBills(ids);
-    auto form = startWindow();
+    auto form = startOverLink(link, ids);
     ASSERT_EQ(listedIds(*form), ids);
     click(form->SpeedButton1());
 
