@@ -12,6 +12,8 @@ DBX_KEY='HKCU\Software\Borland\DBExpress'
 USER_ID="王小明"
 OPENBOX_PID=
 WORK=
+# Wine's DLL overrides for the program of the run.
+CLIENT_OVERRIDE=
 
 fail() {
     echo "FAILED: ${CURRENT:-}: $*" >&2
