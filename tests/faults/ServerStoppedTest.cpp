@@ -58,16 +58,18 @@ protected:
                              .value());
     }
 
-    // Does fault once rows carry the mark, as a connection of its own sees them, or once the
-    // run has ended short of that.
-    void onceMarked(int rows, const std::atomic<bool>& runEnded,
-                    const std::function<void()>& fault) {
-        {
-            testsupport::Session observer = session();
-            while (!runEnded && markedRows(observer) < rows)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        fault();
+    // Does fault on a thread of its own once kMarkedRowsBeforeStop rows carry the mark, as a
+    // connection of its own sees them, or once the run has ended short of that.
+    std::future<void> faultMidRun(const std::atomic<bool>& runEnded,
+                                  std::function<void()> fault) {
+        return std::async(std::launch::async, [this, &runEnded, fault = std::move(fault)] {
+            {
+                testsupport::Session observer = session();
+                while (!runEnded && markedRows(observer) < kMarkedRowsBeforeStop)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            fault();
+        });
     }
 
     // Bills enough for a run to be cut in its middle.
@@ -82,16 +84,6 @@ protected:
         const auto firstUnmarked = std::ranges::find_if(
             ticked, [&marks](const std::string& id) { return marks.at(id) != "YY"; });
         return Ids(ticked.begin(), firstUnmarked);
-    }
-
-    // The window over a link to the server, listing these bills.
-    std::unique_ptr<QtFormSalSendCheck> startOverLink(const testsupport::BreakableLink& link,
-                                                      const Ids& ids) {
-        const std::string path = database.substr(database.find(':'));
-        writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path,
-                             server.password());
-        addBills(ids);
-        return startWindow();
     }
 
     testsupport::PrivateServer server;
@@ -146,9 +138,7 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     const std::vector<bool> before = ticks(*form);
 
     std::atomic<bool> runEnded = false;
-    auto stopper = std::async(std::launch::async, [&] {
-        onceMarked(kMarkedRowsBeforeStop, runEnded, [this] { server.stop(); });
-    });
+    auto stopper = faultMidRun(runEnded, [this] { server.stop(); });
     confirm(*form);
     runEnded = true;
     stopper.get();
@@ -164,20 +154,30 @@ TEST_F(ServerStopped, InALongRunExactlyAPrefixOfTheTickedBillsStaysMarked) {
     EXPECT_LT(confirmed.size(), ticked.size());
 }
 
+// A long run over a link to the server, every bill ticked.
+class LinkToServer : public ServerStopped {
+protected:
+    void SetUp() override {
+        const std::string path = database.substr(database.find(':'));
+        writeConnectionEntry("127.0.0.1/" + std::to_string(link.port()) + path,
+                             server.password());
+        addBills(ids);
+        form = startWindow();
+        ASSERT_EQ(listedIds(*form), ids);
+        click(form->SpeedButton1());
+    }
+
+    testsupport::BreakableLink link{server.port()};
+    const Ids ids = longRun();
+    std::unique_ptr<QtFormSalSendCheck> form;
+};
+
 // The link to a running server broken under a long run, both sides closed, as a network that
 // fails: the lost connection's box, a prefix marked; the next press goes through a working link
 // and finishes.
-TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
-    testsupport::BreakableLink link(server.port());
-    const Ids ids = longRun();
-    auto form = startOverLink(link, ids);
-    ASSERT_EQ(listedIds(*form), ids);
-    click(form->SpeedButton1());
-
+TEST_F(LinkToServer, ALinkBrokenMidRunComesBackOnTheNextPress) {
     std::atomic<bool> runEnded = false;
-    auto breaker = std::async(std::launch::async, [&] {
-        onceMarked(kMarkedRowsBeforeStop, runEnded, [&link] { link.breakAll(); });
-    });
+    auto breaker = faultMidRun(runEnded, [this] { link.breakAll(); });
     confirm(*form);
     runEnded = true;
     breaker.get();
@@ -197,24 +197,16 @@ TEST_F(ServerStopped, ALinkBrokenMidRunComesBackOnTheNextPress) {
 // A stop whose cancels wait in a link that has died without a word, the link broken once the
 // stop is overdue: the run ends, with the lost connection's box or as stopped, a prefix marked;
 // either way the connection is gone, and the next press opens it again and finishes.
-TEST_F(ServerStopped, AStopOverADeadLinkThatThenBreaksComesBackOnTheNextPress) {
-    testsupport::BreakableLink link(server.port());
-    const Ids ids = longRun();
-    auto form = startOverLink(link, ids);
-    ASSERT_EQ(listedIds(*form), ids);
-    click(form->SpeedButton1());
-
+TEST_F(LinkToServer, AStopOverADeadLinkThatThenBreaksComesBackOnTheNextPress) {
     std::atomic<bool> runEnded = false;
-    auto holder = std::async(std::launch::async, [&] {
-        onceMarked(kMarkedRowsBeforeStop, runEnded, [&link] { link.hold(); });
-    });
+    auto holder = faultMidRun(runEnded, [this] { link.hold(); });
     click(form->SpeedButton3());
-    ASSERT_TRUE(QTest::qWaitFor([&form] { return form->progressWindow() != nullptr; }, 30'000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->progressWindow() != nullptr; }, 30'000));
     holder.get();
     click(form->progressWindow()->stopButton());
     // The cancels, sent again each second, wait in the link until the stop is overdue.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&form] { return form->progressWindow()->endButton()->isVisible(); }, 30'000));
+        [this] { return form->progressWindow()->endButton()->isVisible(); }, 30'000));
     link.breakAll();
     EXPECT_TRUE(awaitRunEnd(*form));
     runEnded = true;
