@@ -2,6 +2,16 @@
 # files and every library imports system DLLs alone.
 add_link_options(-static)
 
+# What Windows and its scanners look for in every PE file: ASLR (over the 64-bit address space
+# where there is one) and DEP; and, read only on an executable, that it is terminal server aware,
+# so that under Remote Desktop it runs without the shims for old programs (a Windows folder of
+# each user's own, INI files and registry keys copied in and out).
+add_link_options(-Wl,--dynamicbase -Wl,--nxcompat
+                 "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,--tsaware>")
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_link_options(-Wl,--high-entropy-va)
+endif()
+
 # The header alone: the driver loads the client DLL at run time and the tests build a fake one.
 find_package(Firebird REQUIRED)
 

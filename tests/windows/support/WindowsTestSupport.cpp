@@ -19,6 +19,7 @@ std::string windowsPath(std::string_view hostPath) {
 }
 
 std::string dbxfbDll() { return windowsPath(DBXFB_DLL); }
+std::string salsendcheckExe() { return windowsPath(SALSENDCHECK_EXE); }
 std::string fakeGds32Dll() { return windowsPath(FAKE_GDS32_DLL); }
 std::string pathProbeExe() { return windowsPath(PATH_PROBE_EXE); }
 

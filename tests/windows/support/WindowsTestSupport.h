@@ -15,6 +15,7 @@ std::string windowsPath(std::string_view hostPath);
 
 // The built files the tests use.
 std::string dbxfbDll();
+std::string salsendcheckExe();
 // The fake client of a client from before Firebird 2.0: no fb_interpret, no fb_cancel_operation.
 std::string fakeGds32Dll();
 std::string pathProbeExe();
