@@ -2,6 +2,11 @@
 # files and every library imports system DLLs alone.
 add_link_options(-static)
 
+# The same source gives the same bytes wherever it is built: no time stamp in the PE header, and
+# no path of the source or build folder in what the compiler writes (__FILE__, debug info).
+add_link_options(-Wl,--no-insert-timestamp)
+add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=>"
+                    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>")
 # What Windows and its scanners look for in every PE file: ASLR (over the 64-bit address space
 # where there is one) and DEP; and, read only on an executable, that it is terminal server aware,
 # so that under Remote Desktop it runs without the shims for old programs (a Windows folder of

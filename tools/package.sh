@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the tool: installs what building it needs, makes a Release build
-# in build-package/ (SALSENDCHECK_BUILD_DIR moves it) and runs CPack there. The package installs
-# the program's folder /opt/salsendcheck and the command /usr/bin/salsendcheck.
-#   tools/package.sh        prints the path of the .deb
+# Builds the tool's packages.
+#   tools/package.sh            the Debian package: installs what building it needs, makes a
+#                               Release build in build-package/ (SALSENDCHECK_BUILD_DIR moves it)
+#                               and runs CPack there; prints the path of the .deb. The package
+#                               installs the program's folder /opt/salsendcheck and the command
+#                               /usr/bin/salsendcheck.
+#   tools/package.sh --windows  the Windows zips, win32 and win64: installs what building them
+#                               needs (tools/install-windows-deps.sh), makes Release builds of
+#                               only what they hold in build-package-win32/ and -win64/, and packs
+#                               them (packaging/windows/pack-zip.sh); prints each zip's SHA-256,
+#                               then the zips' paths.
 set -euo pipefail
+
+usage() {
+    echo "usage: tools/package.sh [--windows]" >&2
+    exit 2
+}
+
+windows=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --windows) windows=1; shift ;;
+        *) usage ;;
+    esac
+done
+
 cd "$(dirname "$0")/.."
 source tools/lib/as-root.sh
 build=${SALSENDCHECK_BUILD_DIR:-build-package}
@@ -14,9 +35,32 @@ install_packaging_tools() {
     install_packages dpkg-dev file
 }
 
-tools/install-deps.sh
-install_packaging_tools
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSALSENDCHECK_TESTS=OFF -DSALSENDCHECK_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
-(cd "$build" && cpack >/dev/null)
-realpath "$build"/salsendcheck_*.deb
+debian_package() {
+    tools/install-deps.sh
+    install_packaging_tools
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSALSENDCHECK_TESTS=OFF \
+        -DSALSENDCHECK_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "$(nproc)"
+    (cd "$build" && cpack >/dev/null)
+    realpath "$build"/salsendcheck_*.deb
+}
+
+# $1: the toolchain's processor (x86_64, i686), $2: the build folder. Prints the zip's SHA-256; the zip's path is in ZIP.
+windows_zip() {
+    cmake -S . -B "$2" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$1.cmake" --no-warn-unused-cli \
+        -DCMAKE_BUILD_TYPE=Release -DSALSENDCHECK_TESTS=OFF >/dev/null
+    cmake --build "$2" -j "$(nproc)" --target salsendcheck dbxfb
+    ZIP=$(sed -n 's/^SALSENDCHECK_WINDOWS_ZIP:INTERNAL=//p' "$2/CMakeCache.txt")
+    packaging/windows/pack-zip.sh "$2" "$ZIP"
+}
+
+if [ -z "$windows" ]; then
+    debian_package
+    exit 0
+fi
+tools/install-windows-deps.sh
+windows_zip i686 "$build-win32"
+zips=("$ZIP")
+windows_zip x86_64 "$build-win64"
+zips+=("$ZIP")
+printf '%s\n' "${zips[@]}"

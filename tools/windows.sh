@@ -6,7 +6,8 @@
 # reach the Firebird server on 127.0.0.1:3050 through the bridge client library that each build
 # makes; this installs what it needs first (tools/install-windows-deps.sh) and then starts the
 # server unless it runs. Where 32-bit programs cannot run, the 32-bit build has no bridge and its
-# tests are left out, saying so.
+# tests are left out, saying so. Last, it builds the zips again in other folders and fails unless
+# they are the same bytes (tools/check-same-zips.sh), and prints their SHA-256 and paths.
 # ccache is used when the environment asks for it (CMAKE_CXX_COMPILER_LAUNCHER=ccache).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,22 @@ test_windows() {
     run_within 60 wineserver -k || true
 }
 
+# What of a build's tests needs no Wine, for a build whose test programs cannot run: CTest runs
+# each of them to list its tests before it runs any. $1: the build folder, $2: its objdump.
+checks_without_wine() {
+    cmake --build "$1" --target windows_zip >/dev/null
+    local zip
+    zip=$(realpath "$1"/salsendcheck-*.zip)
+    sh tests/windows/check_zip.sh "$zip" "$2"
+    sh tests/windows/check_manifest.sh "$1/bin/salsendcheck.exe"
+    for file in "$1/bin/salsendcheck.exe" "$1/bin/salsendcheck-fb.dll"; do
+        sh tests/windows/check_imports.sh "$2" "$file"
+        sh tests/windows/check_pe_flags.sh "$2" "$file"
+    done
+    sh tests/windows/check_shared_heap.sh "$2" "$1/bin/salsendcheck.exe" \
+        "$1/bin/salsendcheck-fb.dll"
+}
+
 tools/install-windows-deps.sh
 tools/start-firebird.sh
 
@@ -73,8 +90,10 @@ if [ "$bridge32" = ON ]; then
     test_windows "$build32"
 else
     echo "NOT RUN: the 32-bit Windows tests and bridge; this machine cannot run 32-bit programs" >&2
-    (cd "$build32" && cpack -G ZIP >/dev/null)
-    sh tests/windows/check_zip.sh "$build32"/salsendcheck-*-win32.zip
-    sh tests/windows/check_manifest.sh "$build32"/bin/salsendcheck.exe
+    checks_without_wine "$build32" i686-w64-mingw32-objdump
 fi
-realpath "$build64"/salsendcheck-*-win64.zip "$build32"/salsendcheck-*-win32.zip
+zips=("$(realpath "$build64"/salsendcheck-*-win64.zip)"
+      "$(realpath "$build32"/salsendcheck-*-win32.zip)")
+tools/check-same-zips.sh "${zips[@]}"
+for zip in "${zips[@]}"; do (cd "$(dirname "$zip")" && sha256sum "$(basename "$zip")"); done
+printf '%s\n' "${zips[@]}"

@@ -1,8 +1,9 @@
 #!/bin/sh
-# check_zip.sh ZIP: fails unless the zip holds exactly the shipped files, in one folder named as
-# the zip: no test artefact (the bridge client library, the fake client) goes out with it; and
-# unless every line of its text files (all but the programs) ends with CR LF, as Notepad before
-# Windows 10 1809 needs to show a file as more than one line.
+# check_zip.sh ZIP [OBJDUMP]: fails unless the zip holds exactly the shipped files, in one folder
+# named as the zip: no test artefact (the bridge client library, the fake client) goes out with
+# it; unless every line of its text files (all but the programs) ends with CR LF, as Notepad
+# before Windows 10 1809 needs to show a file as more than one line; and, given OBJDUMP, unless
+# its programs as they ship, stripped, keep the flags that check_pe_flags.sh checks.
 set -eu
 zip=$1
 folder=$(basename "$zip" .zip)
@@ -33,3 +34,6 @@ if [ -n "$bare" ]; then
     echo "FAILED: $zip has text files with lines that do not end with CR LF:$bare" >&2
     exit 1
 fi
+[ -z "${2:-}" ] || for program in salsendcheck.exe salsendcheck-fb.dll; do
+    sh "$(dirname "$0")/check_pe_flags.sh" "$2" "$work/$folder/$program"
+done
