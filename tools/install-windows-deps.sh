@@ -2,8 +2,9 @@
 # Installs what building, packing and testing the Windows program need (tools/windows.sh,
 # tools/package.sh) from Debian's packages: the mingw-w64 cross compilers, Wine in both widths
 # with its Winelib tools, the Firebird client and server the tests reach through the bridge
-# client library, zip for the zips, and the zh_TW locale that gives Wine the code page 950.
-# Where 32-bit programs run, also the i386 client and Winelib libraries of the 32-bit bridge.
+# client library, zip and osslsigncode for the zips and their signatures, and the zh_TW locale
+# that gives Wine the code page 950. Where 32-bit programs run, also the i386 client and Winelib
+# libraries of the 32-bit bridge.
 #
 # The i386 packages may upgrade libraries (libc6) that a running Firebird server has loaded,
 # which wedges it: this runs before the server starts (as .ci/run does), and refuses to upgrade
@@ -16,7 +17,7 @@ source tools/lib/wine32.sh
 packages=(cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64 wine wine32:i386
           wine64-tools libwine-dev locales googletest firebird-dev libfbclient2
           firebird3.0-server librsvg2-bin icoutils libxml2-utils xvfb xdotool x11-utils openbox
-          fonts-arphic-uming zip unzip)
+          fonts-arphic-uming zip unzip osslsigncode openssl)
 packages32=(gcc-multilib libwine-dev:i386 libfbclient2:i386)
 
 server_listens() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }

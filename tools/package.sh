@@ -10,17 +10,29 @@
 #                               only what they hold in build-package-win32/ and -win64/, and packs
 #                               them (packaging/windows/pack-zip.sh); prints each zip's SHA-256,
 #                               then the zips' paths.
+#   tools/package.sh --sign CERT KEY [--pass-file FILE] [--timestamp URL]
+#                               the same, with the programs signed before they are zipped, with
+#                               the certificate chain CERT and the private key KEY (PEM or DER),
+#                               the key's pass phrase read from FILE, and an RFC 3161 time stamp
+#                               from the time-stamp server at URL.
 set -euo pipefail
 
 usage() {
-    echo "usage: tools/package.sh [--windows]" >&2
+    echo "usage: tools/package.sh [--windows | --sign CERT KEY [--pass-file FILE]" \
+        "[--timestamp URL]]" >&2
     exit 2
 }
 
+# The files named are taken from where the caller is.
 windows=
+sign=()
 while [ $# -gt 0 ]; do
     case $1 in
         --windows) windows=1; shift ;;
+        --sign) [ $# -ge 3 ] || usage
+            sign+=(--sign "$(realpath -e "$2")" "$(realpath -e "$3")"); windows=1; shift 3 ;;
+        --pass-file) [ $# -ge 2 ] || usage; sign+=(--pass-file "$(realpath -e "$2")"); shift 2 ;;
+        --timestamp) [ $# -ge 2 ] || usage; sign+=(--timestamp "$2"); shift 2 ;;
         *) usage ;;
     esac
 done
@@ -45,13 +57,14 @@ debian_package() {
     realpath "$build"/salsendcheck_*.deb
 }
 
-# $1: the toolchain's processor (x86_64, i686), $2: the build folder. Prints the zip's SHA-256; the zip's path is in ZIP.
+# $1: the toolchain's processor (x86_64, i686), $2: the build folder, then pack-zip.sh's
+# options. Prints the zip's SHA-256; the zip's path is in ZIP.
 windows_zip() {
     cmake -S . -B "$2" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$1.cmake" --no-warn-unused-cli \
         -DCMAKE_BUILD_TYPE=Release -DSALSENDCHECK_TESTS=OFF >/dev/null
     cmake --build "$2" -j "$(nproc)" --target salsendcheck dbxfb
     ZIP=$(sed -n 's/^SALSENDCHECK_WINDOWS_ZIP:INTERNAL=//p' "$2/CMakeCache.txt")
-    packaging/windows/pack-zip.sh "$2" "$ZIP"
+    packaging/windows/pack-zip.sh "$2" "$ZIP" "${@:3}"
 }
 
 if [ -z "$windows" ]; then
@@ -59,8 +72,8 @@ if [ -z "$windows" ]; then
     exit 0
 fi
 tools/install-windows-deps.sh
-windows_zip i686 "$build-win32"
+windows_zip i686 "$build-win32" "${sign[@]}"
 zips=("$ZIP")
-windows_zip x86_64 "$build-win64"
+windows_zip x86_64 "$build-win64" "${sign[@]}"
 zips+=("$ZIP")
 printf '%s\n' "${zips[@]}"

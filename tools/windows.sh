@@ -58,6 +58,7 @@ checks_without_wine() {
     local zip
     zip=$(realpath "$1"/salsendcheck-*.zip)
     sh tests/windows/check_zip.sh "$zip" "$2"
+    bash tests/windows/check_signed_zip.sh "$1" "$zip" "$1/signed/$(basename "$zip")"
     sh tests/windows/check_manifest.sh "$1/bin/salsendcheck.exe"
     for file in "$1/bin/salsendcheck.exe" "$1/bin/salsendcheck-fb.dll"; do
         sh tests/windows/check_imports.sh "$2" "$file"
