@@ -3,15 +3,7 @@
 # function that Windows 7 lacks and the program looks up at run time instead (imported, it would
 # keep the program from starting there), or when its imports cannot be read, and says which.
 set -eu
-objdump=$1
-file=$2
-
-fail() {
-  echo "FAILED: $file: $*" >&2
-  exit 1
-}
-
-headers=$("$objdump" -p "$file" 2>&1) || fail "$objdump -p cannot read it: $headers"
+. "$(dirname "$0")/pe_headers.sh"
 imports=$(printf '%s\n' "$headers" | sed -n 's/^.*DLL Name: //p')
 [ -n "$imports" ] || fail "$objdump -p shows no imported DLL"
 echo "$file imports:" $imports

@@ -5,15 +5,7 @@
 # address space for ASLR (HIGH_ENTROPY_VA), and on an executable, the only kind Windows reads it
 # on, TERMINAL_SERVICE_AWARE; and says which is missing.
 set -eu
-objdump=$1
-file=$2
-
-fail() {
-  echo "FAILED: $file: $*" >&2
-  exit 1
-}
-
-headers=$("$objdump" -p "$file" 2>&1) || fail "$objdump -p cannot read it: $headers"
+. "$(dirname "$0")/pe_headers.sh"
 # The first hexadecimal word after a field's name.
 field() {
   printf '%s\n' "$headers" | sed -n "s/^$1[[:space:]]*\(0x\)\{0,1\}\([0-9a-fA-F]*\).*/\2/p" | head -n 1
