@@ -5,9 +5,11 @@
 # own Wine prefix, and packs salsendcheck-<version>-win64.zip and -win32.zip there. The tests
 # reach the Firebird server on 127.0.0.1:3050 through the bridge client library that each build
 # makes; this installs what it needs first (tools/install-windows-deps.sh) and then starts the
-# server unless it runs. Where 32-bit programs cannot run, the 32-bit build has no bridge and its
-# tests are left out, saying so. Last, it builds the zips again in other folders and fails unless
-# they are the same bytes (tools/check-same-zips.sh), and prints their SHA-256 and paths.
+# server unless it runs. The 64-bit build's tests that reach the server (label "server") run
+# once more against a Firebird 4 server (tools/firebird4.sh). Where 32-bit programs cannot run,
+# the 32-bit build has no bridge and its tests are left out, saying so. Last, it builds the zips
+# again in other folders and fails unless they are the same bytes (tools/check-same-zips.sh), and
+# prints their SHA-256 and paths.
 # ccache is used when the environment asks for it (CMAKE_CXX_COMPILER_LAUNCHER=ccache).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +18,9 @@ build32=${SALSENDCHECK_WINDOWS32_BUILD_DIR:-build-windows32}
 
 source tools/lib/time_limit.sh
 source tools/lib/wine32.sh
+source tools/lib/as-root.sh
+source tools/lib/firebird_session.sh
+source tools/lib/firebird4_root.sh
 
 # $1: the toolchain's processor (x86_64, i686), $2: the build folder, $3: whether it has the
 # bridge client library and the tests that reach the server (ON, OFF).
@@ -37,7 +42,7 @@ make_prefix() {
 }
 
 # One Wine server for the build's whole run: started per program it costs seconds each time.
-# $1: the build folder.
+# $1: the build folder; the rest: more arguments for CTest.
 test_windows() {
     export WINEPREFIX=$PWD/$1/wine
     make_prefix
@@ -47,7 +52,7 @@ test_windows() {
     run_within --quiet 120 cmake/wine-run.sh "$WINEPREFIX" wineboot
     # Twice as many as the processors: the window runs spend much of their time waiting on
     # Wine, the X server and the Firebird server.
-    ctest --test-dir "$1" --output-on-failure -j "$((2 * $(nproc)))"
+    ctest --test-dir "$1" --output-on-failure -j "$((2 * $(nproc)))" "${@:2}"
     run_within 60 wineserver -k || true
 }
 
@@ -83,10 +88,15 @@ source tools/lib/x11_session.sh
 x_work=$(mktemp -d)
 start_xvfb "$x_work"
 export SALSENDCHECK_WINE_DISPLAY=$DISPLAY
-trap 'run_within --quiet 60 wineserver -k || true; stop_xvfb; rm -rf "$x_work"' EXIT
+trap 'run_within --quiet 60 wineserver -k || true; stop_firebird4_server; stop_xvfb; rm -rf "$x_work"' EXIT
 
 # The tests pack the zips.
+echo "== The 64-bit Windows tests; those that reach a server against Firebird 3 (127.0.0.1:3050)"
 test_windows "$build64"
+echo "== The 64-bit Windows tests that reach a server (label server), again against Firebird 4"
+start_firebird4_server
+test_windows "$build64" -L server
+stop_firebird4_server
 if [ "$bridge32" = ON ]; then
     test_windows "$build32"
 else

@@ -30,8 +30,8 @@ create_bill_tables || fail "could not create the bill tables"
 add_numbered_bills "$BILLS" E2E || fail "could not fill the database"
 install_copy
 write_user_id E2E
-start_link 3050 0 "$WORK" || fail "no link to the server"
-write_connection_file "127.0.0.1/$LINK_PORT:${DATABASE#127.0.0.1:}" "$(sysdba_password)"
+start_link "$TEST_SERVER_PORT" 0 "$WORK" || fail "no link to the server"
+write_connection_file "127.0.0.1/$LINK_PORT:${DATABASE#*:}" "$(sysdba_password)"
 
 start_program
 expect_window_without_error

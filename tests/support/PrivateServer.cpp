@@ -26,12 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kServerProgram = "/usr/sbin/firebird";
 const char* const kIsqlProgram = "/usr/bin/isql-fb";
-const char* const kSecuritySql = "/usr/share/firebird/3.0/security.sql";
-const fs::path kInstalledRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
 constexpr auto kStartLimit = std::chrono::seconds(30);
-
 
 int freePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -51,6 +47,12 @@ bool listening(int port) {
         connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return connected;
+}
+
+// The server program as the test run's description says to start it.
+std::vector<std::string> serverCommand(const TestServer& server) {
+    if (server.loader.empty()) return {server.program};
+    return {server.loader, "--library-path", server.libraryPath, server.program};
 }
 
 std::string randomPassword() {
@@ -107,31 +109,41 @@ int waitForExit(pid_t pid) {
 
 }  // namespace
 
-PrivateServer::PrivateServer() : port_(freePort()), password_(randomPassword()) {
+PrivateServer::PrivateServer(const std::string& configuration)
+    : server_(testServer()), port_(freePort()) {
+    const fs::path installed = server_.files;
     fs::create_directory(dir_.file("lock"));
-    fs::create_directory(dir_.file("intl"));
-    // The character sets are found only through a real folder holding real copies.
-    for (const char* name : {"libfbintl.so", "fbintl.conf"})
-        fs::copy_file(kInstalledRoot / "intl" / name, dir_.file("intl") + "/" + name);
-    fs::create_directory_symlink(kInstalledRoot / "plugins", dir_.file("plugins"));
-    fs::create_symlink(kInstalledRoot / "firebird.msg", dir_.file("firebird.msg"));
-    writeConfiguration();
+    // The character sets and the plugins are found only in real folders holding real copies
+    // (Firebird 4 refuses a plugin whose path does not end where the module lies).
+    fs::copy(installed / "intl", dir_.file("intl"), fs::copy_options::recursive);
+    fs::copy(installed / "plugins", dir_.file("plugins"), fs::copy_options::recursive);
+    fs::create_symlink(installed / "firebird.msg", dir_.file("firebird.msg"));
+    writeConfiguration(configuration);
     createSecurityDatabase();
 }
 
 PrivateServer::~PrivateServer() { stop(); }
 
-void PrivateServer::writeConfiguration() const {
+void PrivateServer::writeConfiguration(const std::string& configuration) const {
     writeFile(dir_.file("firebird.conf"),
               "RemoteServicePort = " + std::to_string(port_) +
                   "\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = " +
-                  dir_.file("security3.fdb") + "\n");
+                  dir_.file("security.fdb") + "\n" + configuration);
 }
 
-void PrivateServer::createSecurityDatabase() const {
+// A copy of the installation's, whose SYSDBA has the test server's password, or one made here
+// with a password of its own.
+void PrivateServer::createSecurityDatabase() {
+    if (!server_.securityDatabase.empty()) {
+        fs::copy_file(server_.securityDatabase, dir_.file("security.fdb"));
+        password_ = server_.password;
+        return;
+    }
+    password_ = randomPassword();
     writeFile(dir_.file("security.sql"),
-              "CREATE DATABASE '" + dir_.file("security3.fdb") + "';\nINPUT '" + kSecuritySql +
-                  "';\nCREATE OR ALTER USER SYSDBA PASSWORD '" + password_ + "';\nCOMMIT;\n");
+              "CREATE DATABASE '" + dir_.file("security.fdb") + "';\nINPUT '" +
+                  server_.securitySql + "';\nCREATE OR ALTER USER SYSDBA PASSWORD '" + password_ +
+                  "';\nCOMMIT;\n");
     const pid_t pid =
         spawn({kIsqlProgram, "-q", "-b", "-user", "SYSDBA", "-i", dir_.file("security.sql")},
               dir_.path(), dir_.file("server.out"));
@@ -142,7 +154,7 @@ void PrivateServer::createSecurityDatabase() const {
 
 void PrivateServer::start() {
     if (pid_ > 0) return;
-    pid_ = spawn({kServerProgram}, dir_.path(), dir_.file("server.out"));
+    pid_ = spawn(serverCommand(server_), dir_.path(), dir_.file("server.out"));
     try {
         awaitListening();
     } catch (...) {
@@ -171,13 +183,17 @@ void PrivateServer::stop() {
 }
 
 std::string PrivateServer::log() const {
-    // The server's own log goes where the package put it, shared with every other server.
-    return readFile(dir_.file("server.out")) + "(more in /var/log/firebird)";
+    // Firebird 3 writes its own log where the package put it, shared with every other server;
+    // Firebird 4 into the server's folder.
+    std::string text = readFile(dir_.file("server.out"));
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().extension() == ".log") text += readFile(entry.path().string());
+    return text + "(more in /var/log/firebird)";
 }
 
 std::string PrivateServer::createDatabase() {
-    const std::string database = "127.0.0.1/" + std::to_string(port_) + ":" +
-                                 dir_.file("bills" + std::to_string(++databases_) + ".fdb");
+    const std::string database =
+        host() + ":" + dir_.file("bills" + std::to_string(++databases_) + ".fdb");
     createEmptyDatabase(database, password_);
     Session session(database, password_);
     createBillTables(session);

@@ -1,8 +1,9 @@
 #pragma once
-// A Firebird server of the test's own, on a free port of 127.0.0.1, with its own configuration,
-// security database and SYSDBA password in a temporary folder, so that a test may kill it and
-// start it again. Only the server process sees that configuration: the test process keeps the
-// client library's defaults for every other connection.
+// A Firebird server of the test's own, of the test run's server's kind (support/TestServer.h), on
+// a free port of 127.0.0.1, with its own configuration and security database in a temporary
+// folder, so that a test may kill it and start it again. Only the server process sees that
+// configuration: the test process keeps the client library's defaults for every other
+// connection.
 //
 // Session (support/Session.h) is the test's own attachment to it.
 
@@ -12,13 +13,15 @@
 
 #include "support/Session.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 namespace testsupport {
 
 class PrivateServer {
 public:
     // Prepares the folder and the security database; the server is not started yet.
-    PrivateServer();
+    // configuration: lines added to its firebird.conf.
+    explicit PrivateServer(const std::string& configuration = "");
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -30,17 +33,21 @@ public:
 
     int port() const { return port_; }
     const std::string& password() const { return password_; }
+    // Before the ':' of a Database value: "127.0.0.1/<port>".
+    std::string host() const { return "127.0.0.1/" + std::to_string(port_); }
+    const std::string& version() const { return server_.version; }
 
     // A fresh database holding the empty bill tables; the value for a connection entry's
     // Database key, "127.0.0.1/<port>:<path>". The server must be running.
     std::string createDatabase();
 
 private:
-    void writeConfiguration() const;
-    void createSecurityDatabase() const;
+    void writeConfiguration(const std::string& configuration) const;
+    void createSecurityDatabase();
     void awaitListening() const;
     std::string log() const;
 
+    const TestServer& server_;
     TempDir dir_;
     int port_;
     std::string password_;

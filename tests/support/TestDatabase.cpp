@@ -1,11 +1,11 @@
 #include "support/TestDatabase.h"
 
 #include "support/ServerSetup.h"
+#include "support/TestServer.h"
 
 namespace testsupport {
 namespace {
 
-const char* const kPasswordFile = "/etc/firebird/3.0/SYSDBA.password";
 const char* const kBillSchemaFile = "demo/bill-schema.sql";
 
 }  // namespace
@@ -14,10 +14,10 @@ std::string binDir() { return SALSENDCHECK_BIN_DIR; }
 
 std::string sourceDir() { return SALSENDCHECK_SOURCE_DIR; }
 
-std::string sysdbaPassword() { return readSysdbaPassword(kPasswordFile); }
+std::string sysdbaPassword() { return testServer().password; }
 
 TestDatabase::TestDatabase(bool embedded)
-    : filePath_(dir_.file("test.fdb")), database_(embedded ? filePath_ : "127.0.0.1:" + filePath_) {
+    : filePath_(dir_.file("test.fdb")), database_(embedded ? filePath_ : testServer().database(filePath_)) {
     createEmptyDatabase(database_, sysdbaPassword());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Real-server test databases: a fresh database file on the Firebird server at 127.0.0.1:3050,
-// made for one test and dropped after it, and a second connection of the test's own to set up
-// and read back rows. The SYSDBA password is read from where the server package put it.
+// Real-server test databases: a fresh database file on the test run's Firebird server
+// (support/TestServer.h), made for one test and dropped after it, and a second connection of the
+// test's own to set up and read back rows.
 
 #include <chrono>
 #include <functional>
@@ -16,7 +16,7 @@ namespace testsupport {
 std::string binDir();
 std::string sourceDir();
 
-// The SYSDBA password of the local server (/etc/firebird/3.0/SYSDBA.password).
+// The SYSDBA password of the test run's server.
 std::string sysdbaPassword();
 
 // The empty bill tables of demo/bill-schema.sql, the one definition that the tests, the scripts,
@@ -25,7 +25,7 @@ void createBillTables(Session& session);
 
 class TestDatabase {
 public:
-    // Creates the database over 127.0.0.1 (remote) or, with embedded, as a local file opened
+    // Creates the database on the test run's server or, with embedded, as a local file opened
     // in-process.
     explicit TestDatabase(bool embedded = false);
     ~TestDatabase();

@@ -1,14 +1,12 @@
-# Functions to make and read a bill database on the Firebird server at 127.0.0.1:3050 with
-# isql-fb, as SYSDBA; sourced by the end-to-end runs and tools/valgrind-e2e.sh, which run with
-# set -euo pipefail. SQL is written here in UTF-8 and goes to the server in Big5 bytes, as the
-# sales system stores its text.
+# Functions to make and read a bill database on the test run's Firebird server (test_server.sh)
+# with isql-fb, as SYSDBA; sourced by the end-to-end runs and tools/valgrind-e2e.sh, which run
+# with set -euo pipefail. SQL is written here in UTF-8 and goes to the server in Big5 bytes, as
+# the sales system stores its text.
 
-PASSWORD_FILE=/etc/firebird/3.0/SYSDBA.password
+source "$(dirname "${BASH_SOURCE[0]}")/test_server.sh"
 BILL_SCHEMA=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../demo" && pwd)/bill-schema.sql
 
-sysdba_password() {
-    sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$PASSWORD_FILE"
-}
+sysdba_password() { printf '%s' "$SERVER_PASSWORD"; }
 
 # The SYSDBA password of the server that DATABASE is on: DATABASE_PASSWORD when set (a private
 # server's), else the shared server's.
@@ -30,9 +28,9 @@ run_sql() {
 # Creates an empty database in a folder of its own that the server can write, and sets
 # DATABASE (host:path, for a connection entry) and DATABASE_DIR.
 create_database() {
-    [ -r "$PASSWORD_FILE" ] || { echo "no $PASSWORD_FILE: is firebird3.0-server installed?" >&2; return 1; }
+    [ -n "$SERVER_PASSWORD" ] || { echo "no SYSDBA password: is firebird3.0-server installed?" >&2; return 1; }
     DATABASE_DIR=$(mktemp -d) && chmod 777 "$DATABASE_DIR" || return 1
-    DATABASE=127.0.0.1:$DATABASE_DIR/bills.fdb
+    DATABASE=$SERVER_HOST:$DATABASE_DIR/bills.fdb
     echo "CREATE DATABASE '$DATABASE' PAGE_SIZE 8192;" | run_sql
 }
 

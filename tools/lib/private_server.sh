@@ -1,32 +1,21 @@
-# A Firebird server of a run's own, which the run may kill and start again; sourced by the runs
-# that start the real program, after x11_session.sh (wait_until) and firebird_session.sh
-# (free_port, listening_on), under set -euo pipefail. The caller defines fail.
+# A Firebird server of a run's own, of the test run's server's kind (test_server.sh), which the
+# run may kill and start again; sourced by the runs that start the real program, after
+# x11_session.sh (wait_until) and firebird_session.sh (free_port, listening_on, test_server.sh),
+# under set -euo pipefail. The caller defines fail.
 
-FIREBIRD_ROOT=/usr/lib/x86_64-linux-gnu/firebird/3.0
 PRIVATE_DIR=
 PRIVATE_PID=
 
-# A Firebird server of the run's own on a free port of 127.0.0.1, with its own configuration,
-# security database and SYSDBA password, so that the run may kill it; DATABASE_PASSWORD is its
-# password from then on. Only its process sees that configuration.
+# A Firebird server of the run's own on a free port of 127.0.0.1, with its own configuration and
+# security database, so that the run may kill it; DATABASE_PASSWORD is its password from then on.
+# Only its process sees that configuration.
 make_private_server() {
     drop_database
     PRIVATE_DIR=$(mktemp -d)
     PRIVATE_PORT=$(free_port) || fail "no free port"
-    DATABASE_PASSWORD=pw$RANDOM$RANDOM
-    PRIVATE_ENV=(env -u ISC_USER -u ISC_PASSWORD FIREBIRD="$PRIVATE_DIR"
-                 FIREBIRD_LOCK="$PRIVATE_DIR/lock")
-    mkdir "$PRIVATE_DIR/lock" "$PRIVATE_DIR/intl"
-    # The character sets are found only through a real folder holding real copies.
-    cp "$FIREBIRD_ROOT/intl/libfbintl.so" "$FIREBIRD_ROOT/intl/fbintl.conf" "$PRIVATE_DIR/intl/"
-    ln -s "$FIREBIRD_ROOT/plugins" "$PRIVATE_DIR/plugins"
-    ln -s "$FIREBIRD_ROOT/firebird.msg" "$PRIVATE_DIR/firebird.msg"
-    printf 'RemoteServicePort = %s\nRemoteBindAddress = 127.0.0.1\nSecurityDatabase = %s\n' \
-        "$PRIVATE_PORT" "$PRIVATE_DIR/security3.fdb" >"$PRIVATE_DIR/firebird.conf"
-    printf "CREATE DATABASE '%s';\nINPUT '/usr/share/firebird/3.0/security.sql';\nCREATE OR ALTER USER SYSDBA PASSWORD '%s';\nCOMMIT;\n" \
-        "$PRIVATE_DIR/security3.fdb" "$DATABASE_PASSWORD" >"$PRIVATE_DIR/security.sql"
-    "${PRIVATE_ENV[@]}" isql-fb -q -b -user SYSDBA -i "$PRIVATE_DIR/security.sql" \
-        >"$PRIVATE_DIR/server.out" 2>&1 || fail "no security database: $(cat "$PRIVATE_DIR/server.out")"
+    prepare_server_folder "$PRIVATE_DIR" "$PRIVATE_PORT" ||
+        fail "no security database: $(cat "$PRIVATE_DIR/server.out")"
+    DATABASE_PASSWORD=$OWN_SERVER_PASSWORD
     start_private_server
     DATABASE=127.0.0.1/$PRIVATE_PORT:$PRIVATE_DIR/bills.fdb
     echo "CREATE DATABASE '$DATABASE' PAGE_SIZE 8192;" | run_sql || fail "could not create the database"
@@ -35,8 +24,8 @@ make_private_server() {
 
 # Returns once the server listens, on the same port each time.
 start_private_server() {
-    "${PRIVATE_ENV[@]}" /usr/sbin/firebird >>"$PRIVATE_DIR/server.out" 2>&1 &
-    PRIVATE_PID=$!
+    start_server_of_folder "$PRIVATE_DIR"
+    PRIVATE_PID=$OWN_SERVER_PID
     wait_until "$E2E_TIMEOUT" listening_on "$PRIVATE_PORT" ||
         fail "the private server does not listen: $(cat "$PRIVATE_DIR/server.out")"
 }

@@ -2,8 +2,8 @@
 # window_runs.sh after wine_session.sh and tools/lib/firebird_session.sh, under set -euo pipefail.
 # The program's client library is the bridge: its placeholder DLL beside the program, named as
 # dbxdrivers.ini names the client, and its Winelib part in $BRIDGE_DIR, which Wine finds through
-# WINEDLLPATH. Bill databases are made on the server at 127.0.0.1:3050, or on a private server of
-# the run's own that it may kill. The scenarios that need more than wine_session.sh's are the
+# WINEDLLPATH. Bill databases are made on the test run's server (tools/lib/test_server.sh), or
+# on a private server of the run's own that it may kill. The scenarios that need more than wine_session.sh's are the
 # run_* functions at the end.
 
 source "$ROOT/tools/lib/private_server.sh"
@@ -479,9 +479,9 @@ run_end_program() {
     create_bill_database
     fill_numbered_bills "$END_RUN_BILLS"
     write_user_id
-    start_link 3050 0 "$RUN" || fail "no link to the server"
+    start_link "$TEST_SERVER_PORT" 0 "$RUN" || fail "no link to the server"
     local database=$DATABASE
-    DATABASE=127.0.0.1/$LINK_PORT:${database#127.0.0.1:}
+    DATABASE=127.0.0.1/$LINK_PORT:${database#*:}
     write_database_entry "$PROGRAM_DIR/dbxconnections.ini"
     DATABASE=$database
     start_program "$SW_SHOWNORMAL"

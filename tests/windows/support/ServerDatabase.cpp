@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "support/ServerSetup.h"
+#include "support/TestServer.h"
 #include "windows/support/WindowsTestSupport.h"
 
 namespace wintest {
@@ -15,18 +16,18 @@ namespace {
 std::string freshDatabaseName() {
     std::random_device random;
     char name[64];
-    std::snprintf(name, sizeof name, "127.0.0.1:/tmp/salsendcheck-wine-%08x%08x.fdb", random(),
-                  random());
-    return name;
+    std::snprintf(name, sizeof name, "/tmp/salsendcheck-wine-%08x%08x.fdb", random(), random());
+    return testServer().database(name);
 }
 
 }  // namespace
 
-std::string sysdbaPassword() {
-    static const std::string password =
-        testsupport::readSysdbaPassword(windowsPath("/etc/firebird/3.0/SYSDBA.password"));
-    return password;
+const testsupport::TestServer& testServer() {
+    static const testsupport::TestServer server = testsupport::readTestServer(windowsPath);
+    return server;
 }
+
+std::string sysdbaPassword() { return testServer().password; }
 
 std::string bridgeClientDll() { return windowsPath(BRIDGE_CLIENT_DLL); }
 

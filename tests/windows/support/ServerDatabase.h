@@ -1,6 +1,6 @@
 #pragma once
-// Real-server databases of the Windows tests: a fresh database on the Firebird server at
-// 127.0.0.1:3050, made for a test and dropped after it, and sessions of the test's own to set up
+// Real-server databases of the Windows tests: a fresh database on the test run's Firebird server
+// (support/TestServer.h), made for a test and dropped after it, and sessions of the test's own to set up
 // and read back rows. Both reach the server through the bridge client library, which this test
 // program imports: the same real client as the program's, apart from the driver under test.
 
@@ -8,10 +8,12 @@
 #include <string>
 
 #include "support/Session.h"
+#include "support/TestServer.h"
 
 namespace wintest {
 
-// The SYSDBA password of the server the tests use.
+// The server the tests use, and its SYSDBA password.
+const testsupport::TestServer& testServer();
 std::string sysdbaPassword();
 
 // The bridge's placeholder DLL, the client library a test names as VendorLib, and its file name
@@ -28,7 +30,8 @@ public:
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;
 
-    // The value of a connection entry's Database key: "127.0.0.1:/tmp/….fdb".
+    // The value of a connection entry's Database key: "127.0.0.1:/tmp/….fdb" on the shared
+    // server.
     const std::string& database() const { return database_; }
 
     // Each in a transaction of its own, over a new attachment; throws std::runtime_error with the
