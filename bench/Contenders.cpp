@@ -1,5 +1,6 @@
 #include "Contenders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -18,9 +19,17 @@ constexpr char kWaitingBill[] = "MOD(CAST(SUBSTRING(masterbillid FROM 3) AS INTE
 
 // host:path as the slow link reaches it.
 std::string slowLinkDatabase(const std::string& database) {
-    const std::size_t hostEnd = database.find(':');
+    const std::size_t pathStart = database.find(':');
+    const std::size_t hostEnd = std::min(pathStart, database.find('/'));
     return database.substr(0, hostEnd) + "/" + std::to_string(kSlowLinkPort) +
-           database.substr(hostEnd);
+           database.substr(pathStart);
+}
+
+// The server the bills are on, as tools/bench.sh names it: what goes before the ':' of a
+// Database value, and its port.
+std::string serverSetting(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : otherwise;
 }
 
 // "10000", or "10000-forced-writes": the part of its files' names that tells one database.
@@ -72,7 +81,8 @@ void Contenders::prepare(const BillDatabase& database) {
 void Contenders::useSlowLink(int delayMs) {
     slowLink_ = std::make_unique<Background>(
         std::vector<std::string>{programDir_ + "/bench_delay_proxy", std::to_string(kSlowLinkPort),
-                                 "3050", std::to_string(delayMs), file("link-counts")});
+                                 serverSetting("BENCH_SERVER_PORT", "3050"),
+                                 std::to_string(delayMs), file("link-counts")});
 }
 
 long Contenders::settledRoundTrips() {
@@ -165,7 +175,8 @@ std::map<std::string, std::string> Contenders::selection(int bills) {
 }
 
 std::string Contenders::location(const BillDatabase& database) const {
-    return "127.0.0.1:" + file("bills-" + nameOf(database) + ".fdb");
+    return serverSetting("BENCH_SERVER_HOST", "127.0.0.1") + ":" +
+           file("bills-" + nameOf(database) + ".fdb");
 }
 
 std::string Contenders::contenderLocation(const BillDatabase& database) const {

@@ -2,7 +2,8 @@
 # Benchmarks: the program's start-up and write-back raced against the database's own client
 # (isql-fb and a plain C++ loop over the client library). Builds into build-bench/ (or
 # $BENCH_BUILD_DIR), lays out a copy of the program beside the benchmark programs, makes the
-# bill databases on the server at 127.0.0.1:3050 and runs everything under a private Xvfb.
+# bill databases on the test run's server (tools/lib/test_server.sh: 127.0.0.1:3050 unless
+# tools/firebird4.sh names its own) and runs everything under a private Xvfb.
 # The figures go to docs/benchmarks.md, each part's section naming this command line. Options
 # are handed to bench_run:
 #   --runs N (5)  --write-back-runs N (15)  --sizes 1000,10000,100000  --ticks 1000,10000
@@ -33,8 +34,9 @@ trap cleanup EXIT
 
 mkdir "$work/program"
 cp -a "$build/bin/." "$build/bench/bin/." "$work/program/"
-ISC_PASSWORD=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/firebird/3.0/SYSDBA.password)
-export ISC_USER=SYSDBA ISC_PASSWORD
+source tools/lib/test_server.sh
+export ISC_USER=SYSDBA ISC_PASSWORD=$SERVER_PASSWORD
+export BENCH_SERVER_HOST=$SERVER_HOST BENCH_SERVER_PORT=$TEST_SERVER_PORT
 unset DBX_CONNECTION_REGISTRY_FILE DBX_DRIVER_REGISTRY_FILE
 start_xvfb "$work"
 

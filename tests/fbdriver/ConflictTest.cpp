@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DriverFixture.h"
+#include "support/TestServer.h"
 
 namespace fbtest {
 namespace {
@@ -59,7 +60,8 @@ protected:
 };
 
 // Waiting for the row's holder, the update is refused once the holder commits its own change
-// of the row, as Firebird 3 does under read committed; it runs again in a new transaction.
+// of the row, as Firebird 3 does under read committed; it runs again in a new transaction. The
+// update runs once either way.
 TEST_F(ConflictTest, WaitingForAHolderThatCommitsRunsAgainOnce) {
     addBills({"B1", "B2"});
     auto connection = connect({}, COUNTING_CLIENT_PATH);
@@ -75,8 +77,13 @@ TEST_F(ConflictTest, WaitingForAHolderThatCommitsRunsAgainOnce) {
     holder.commit();
 
     EXPECT_EQ(run.get(), dbx::kSuccess) << connection->lastError().message;
-    EXPECT_EQ(takeClientCalls(), (Calls{"isc_dsql_execute_immediate", "isc_rollback_transaction",
-                                        "isc_start_transaction", "isc_dsql_execute_immediate"}));
+    // Firebird 4's read committed (READ CONSISTENCY) runs the update again itself, inside the
+    // same call.
+    const Calls runAgainByTheServer{"isc_dsql_execute_immediate"};
+    const Calls runAgainByTheDriver{"isc_dsql_execute_immediate", "isc_rollback_transaction",
+                                    "isc_start_transaction", "isc_dsql_execute_immediate"};
+    EXPECT_EQ(takeClientCalls(), testsupport::testServer().version == "3.0" ? runAgainByTheDriver
+                                                                           : runAgainByTheServer);
     EXPECT_EQ(database.query("SELECT mark FROM bills ORDER BY id"),
               (testsupport::Rows{{"Y"}, {"Y"}}));
     EXPECT_EQ(keptRuns(*connection), (std::map<std::string, int>{{"B1", 1}, {"B2", 1}}));

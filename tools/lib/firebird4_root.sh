@@ -18,9 +18,22 @@ unmount_proc() {
     while mountpoint -q "$1/proc"; do as_root umount "$1/proc"; done
 }
 
-# Made in a folder beside and renamed into place: a failed or stopped run leaves no half root.
+# The package links its configuration files into the installation folder by absolute paths,
+# which lead outside the root from here: the one a server of the tests takes from that folder
+# (its character sets) becomes a copy.
+settle_firebird4_root() {
+    local charsets=$FIREBIRD4_ROOT/usr/lib/x86_64-linux-gnu/firebird/4.0/intl/fbintl.conf
+    [ -L "$charsets" ] || return 0
+    as_root cp --remove-destination "$FIREBIRD4_ROOT/etc/firebird/4.0/fbintl.conf" "$charsets"
+}
+
 make_firebird4_root() {
-    [ -f "$FIREBIRD4_ROOT/.salsendcheck-made" ] && return 0
+    [ -f "$FIREBIRD4_ROOT/.salsendcheck-made" ] || build_firebird4_root
+    settle_firebird4_root
+}
+
+# Made in a folder beside and renamed into place: a failed or stopped run leaves no half root.
+build_firebird4_root() {
     [ -z "$(missing_packages debootstrap)" ] || install_packages debootstrap
     local building=$FIREBIRD4_ROOT.building status=0
     unmount_proc "$building"
