@@ -79,10 +79,9 @@ void Contenders::prepare(const BillDatabase& database) {
 }
 
 void Contenders::useSlowLink(int delayMs) {
-    slowLink_ = std::make_unique<Background>(
-        std::vector<std::string>{programDir_ + "/bench_delay_proxy", std::to_string(kSlowLinkPort),
-                                 serverSetting("BENCH_SERVER_PORT", "3050"),
-                                 std::to_string(delayMs), file("link-counts")});
+    slowLink_ = std::make_unique<Background>(std::vector<std::string>{
+        programDir_ + "/bench_delay_proxy", std::to_string(kSlowLinkPort),
+        serverSetting("BENCH_SERVER_PORT", "3050"), std::to_string(delayMs), file("link-counts")});
 }
 
 long Contenders::settledRoundTrips() {

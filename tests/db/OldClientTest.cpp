@@ -21,7 +21,8 @@ namespace {
 const std::string kLegacyServer =
     "AuthServer = Srp256, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\n";
 const std::string kEncryptionEnabled = "WireCrypt = Enabled\n";
-const std::string kRefused = "error: dbExpress Error: [0x0015]: Connection failed\r\nSQL Server Error: ";
+const std::string kRefused =
+    "error: dbExpress Error: [0x0015]: Connection failed\r\nSQL Server Error: ";
 
 struct Server {
     const char* name;

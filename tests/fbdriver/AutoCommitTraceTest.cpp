@@ -46,7 +46,7 @@ const Clash kClashes[] = {
 
 // What one clerk's statements did, as the driver reported them and as the trace shows them.
 struct ClerkRun {
-    std::string attachment;                   // the trace's name of its attachment, "ATT_7"
+    std::string attachment;                  // the trace's name of its attachment, "ATT_7"
     std::map<int, dbx::ResultCode> results;  // by row
 };
 
@@ -70,12 +70,12 @@ protected:
     }
 
     static std::string attachmentOf(dbx::Connection& connection) {
-        return "ATT_" +
-               queryAll(connection, "SELECT CAST(CURRENT_CONNECTION AS VARCHAR(12)) "
-                                    "FROM RDB$DATABASE")
-                   .at(0)
-                   .at(0)
-                   .value();
+        return "ATT_" + queryAll(connection,
+                                 "SELECT CAST(CURRENT_CONNECTION AS VARCHAR(12)) "
+                                 "FROM RDB$DATABASE")
+                            .at(0)
+                            .at(0)
+                            .value();
     }
 
     // Every clerk updates every row once, in the same order, all at once.
@@ -144,7 +144,7 @@ struct TracedStatement {
     int row = 0;
     bool failed = false;
     int restarts = 0;
-    int commits = 0;      // COMMIT_RETAINING while it ran
+    int commits = 0;            // COMMIT_RETAINING while it ran
     bool committedInto = true;  // it finished in the transaction its last commit began
 };
 

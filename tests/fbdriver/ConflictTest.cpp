@@ -83,7 +83,7 @@ TEST_F(ConflictTest, WaitingForAHolderThatCommitsRunsAgainOnce) {
     const Calls runAgainByTheDriver{"isc_dsql_execute_immediate", "isc_rollback_transaction",
                                     "isc_start_transaction", "isc_dsql_execute_immediate"};
     EXPECT_EQ(takeClientCalls(), testsupport::testServer().version == "3.0" ? runAgainByTheDriver
-                                                                           : runAgainByTheServer);
+                                                                            : runAgainByTheServer);
     EXPECT_EQ(database.query("SELECT mark FROM bills ORDER BY id"),
               (testsupport::Rows{{"Y"}, {"Y"}}));
     EXPECT_EQ(keptRuns(*connection), (std::map<std::string, int>{{"B1", 1}, {"B2", 1}}));

@@ -1,7 +1,5 @@
 #include "support/PrivateServer.h"
 
-#include "support/Loopback.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -18,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "support/Loopback.h"
 
 extern char** environ;
 
@@ -140,10 +140,10 @@ void PrivateServer::createSecurityDatabase() {
         return;
     }
     password_ = randomPassword();
-    writeFile(dir_.file("security.sql"),
-              "CREATE DATABASE '" + dir_.file("security.fdb") + "';\nINPUT '" +
-                  server_.securitySql + "';\nCREATE OR ALTER USER SYSDBA PASSWORD '" + password_ +
-                  "';\nCOMMIT;\n");
+    writeFile(dir_.file("security.sql"), "CREATE DATABASE '" + dir_.file("security.fdb") +
+                                             "';\nINPUT '" + server_.securitySql +
+                                             "';\nCREATE OR ALTER USER SYSDBA PASSWORD '" +
+                                             password_ + "';\nCOMMIT;\n");
     const pid_t pid =
         spawn({kIsqlProgram, "-q", "-b", "-user", "SYSDBA", "-i", dir_.file("security.sql")},
               dir_.path(), dir_.file("server.out"));

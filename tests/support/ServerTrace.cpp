@@ -60,7 +60,8 @@ std::string TracedServer::log() const {
 }
 
 std::vector<TraceEvent> TracedServer::events() const {
-    static const std::regex heading(R"(^\d{4}-\d\d-\d\dT[\d:.]+ \(\S+\) (FAILED |UNAUTHORIZED )?(\S+)\s*$)");
+    static const std::regex heading(
+        R"(^\d{4}-\d\d-\d\dT[\d:.]+ \(\S+\) (FAILED |UNAUTHORIZED )?(\S+)\s*$)");
     std::vector<TraceEvent> events;
     std::istringstream in(log());
     for (std::string line; std::getline(in, line);) {

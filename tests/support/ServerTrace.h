@@ -11,12 +11,12 @@
 namespace testsupport {
 
 struct TraceEvent {
-    std::string name;         // "START_TRANSACTION", "EXECUTE_STATEMENT_RESTART", ...
-    bool failed = false;      // "FAILED EXECUTE_STATEMENT_FINISH"
-    std::string attachment;   // "ATT_7"
-    std::string transaction;  // "TRA_19"
-    std::string statement;    // the statement's text, for statement events
-    std::string newNumber;    // the transaction's number after COMMIT_RETAINING ("TRA_21")
+    std::string name;                // "START_TRANSACTION", "EXECUTE_STATEMENT_RESTART", ...
+    bool failed = false;             // "FAILED EXECUTE_STATEMENT_FINISH"
+    std::string attachment;          // "ATT_7"
+    std::string transaction;         // "TRA_19"
+    std::string statement;           // the statement's text, for statement events
+    std::string newNumber;           // the transaction's number after COMMIT_RETAINING ("TRA_21")
     std::vector<std::string> lines;  // as the log has them
 };
 

@@ -17,7 +17,8 @@ std::string sourceDir() { return SALSENDCHECK_SOURCE_DIR; }
 std::string sysdbaPassword() { return testServer().password; }
 
 TestDatabase::TestDatabase(bool embedded)
-    : filePath_(dir_.file("test.fdb")), database_(embedded ? filePath_ : testServer().database(filePath_)) {
+    : filePath_(dir_.file("test.fdb")),
+      database_(embedded ? filePath_ : testServer().database(filePath_)) {
     createEmptyDatabase(database_, sysdbaPassword());
 }
 

@@ -40,8 +40,9 @@ TestServer readTestServer(const std::function<std::string(const std::string&)>& 
         if (keys[key].empty()) throw std::runtime_error(std::string("no ") + key + " in " + file);
         return keys[key];
     };
-    TestServer server{required("SERVER_VERSION"), required("SERVER_HOST"), keys["SERVER_PASSWORD"],
-                      keys["SERVER_PROGRAM"],     keys["SERVER_LOADER"],   keys["SERVER_LIBRARY_PATH"],
+    TestServer server{required("SERVER_VERSION"), required("SERVER_HOST"),
+                      keys["SERVER_PASSWORD"],    keys["SERVER_PROGRAM"],
+                      keys["SERVER_LOADER"],      keys["SERVER_LIBRARY_PATH"],
                       keys["SERVER_FILES"],       keys["SERVER_SECURITY_DATABASE"],
                       keys["SERVER_SECURITY_SQL"]};
     if (server.password.empty())

@@ -1,8 +1,8 @@
 #pragma once
 // Real-server databases of the Windows tests: a fresh database on the test run's Firebird server
-// (support/TestServer.h), made for a test and dropped after it, and sessions of the test's own to set up
-// and read back rows. Both reach the server through the bridge client library, which this test
-// program imports: the same real client as the program's, apart from the driver under test.
+// (support/TestServer.h), made for a test and dropped after it, and sessions of the test's own to
+// set up and read back rows. Both reach the server through the bridge client library, which this
+// test program imports: the same real client as the program's, apart from the driver under test.
 
 #include <functional>
 #include <string>
