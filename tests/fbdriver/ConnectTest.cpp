@@ -22,9 +22,10 @@ std::string testDatabase(const TestDatabase& database) { return database.databas
 std::string missingFile(const TestDatabase& database) { return database.database() + ".missing"; }
 
 const ConnectFailure kConnectFailures[] = {
+    // The option goes after a host that names no port.
     {"NothingListening",
      {{dbx::Option::ServerPort, std::string("3059")}},
-     testDatabase,
+     [](const TestDatabase& database) { return "127.0.0.1:" + database.filePath(); },
      "",
      [](const TestDatabase&) -> std::string {
          return "Unable to complete network request to host \"127.0.0.1\".\r\n"

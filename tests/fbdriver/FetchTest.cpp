@@ -44,8 +44,8 @@ TEST_F(FetchTest, FailedFetchRollsBackAndKeepsFailing) {
     database.execute("INSERT INTO numbers (n) VALUES (2)");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
-    ASSERT_EQ(connection->query("SELECT 1 / (n - 2) FROM numbers ORDER BY n", cursor),
-              dbx::kSuccess);
+    // No ORDER BY: Firebird 4 works out a sorted query's columns before the sort, at execute.
+    ASSERT_EQ(connection->query("SELECT 1 / (n - 2) FROM numbers", cursor), dbx::kSuccess);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         Rows rows;

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include "DriverFixture.h"
+#include "support/TestServer.h"
 
 namespace fbtest {
 namespace {
@@ -75,8 +76,10 @@ TEST_P(CommitFormTest, StatementsWithoutRowsRunInTheTransactionOfTheForm) {
             "INSERT INTO seen (auto_commit, isolation) SELECT MON$AUTO_COMMIT, MON$ISOLATION_MODE "
             "FROM MON$TRANSACTIONS "
             "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    // Read committed, record version; from Firebird 4 on in its READ CONSISTENCY form (4).
+    const std::string readCommitted = testsupport::testServer().version == "3.0" ? "2" : "4";
     EXPECT_EQ(database.query("SELECT auto_commit, isolation FROM seen"),
-              (testsupport::Rows{{GetParam().autoCommitFlag, "2"}}));
+              (testsupport::Rows{{GetParam().autoCommitFlag, readCommitted}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, CommitFormTest, ::testing::ValuesIn(kCommitForms),
