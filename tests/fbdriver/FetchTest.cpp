@@ -44,8 +44,11 @@ TEST_F(FetchTest, FailedFetchRollsBackAndKeepsFailing) {
     database.execute("INSERT INTO numbers (n) VALUES (2)");
     auto connection = connect();
     std::unique_ptr<dbx::Cursor> cursor;
-    // No ORDER BY: Firebird 4 works out a sorted query's columns before the sort, at execute.
-    ASSERT_EQ(connection->query("SELECT 1 / (n - 2) FROM numbers", cursor), dbx::kSuccess);
+    // INTEGER over INTEGER: Firebird 4 gives a quotient of a BIGINT a type that a Firebird 3
+    // client cannot describe ("Data type unknown" at the prepare).
+    ASSERT_EQ(
+        connection->query("SELECT 1 / CAST(n - 2 AS INTEGER) FROM numbers ORDER BY n", cursor),
+        dbx::kSuccess);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         Rows rows;
