@@ -17,6 +17,7 @@
 #include "support/RowName.h"
 #include "support/Session.h"
 #include "support/TestDatabase.h"
+#include "support/TestServer.h"
 
 namespace {
 
@@ -36,10 +37,11 @@ protected:
                              {"Password", "********"}};
     }
 
-    // "{db}" stands for the test database, "{dir}" for the temporary folder, "{sysdba}" for
-    // the SYSDBA password.
+    // "{db}" stands for the test database, "{server}" for its server's host, "{dir}" for the
+    // temporary folder, "{sysdba}" for the SYSDBA password.
     std::string expand(std::string text) const {
         replaceAll(text, "{db}", database.database());
+        replaceAll(text, "{server}", testsupport::testServer().host);
         replaceAll(text, "{dir}", dir.path());
         replaceAll(text, "{sysdba}", testsupport::sysdbaPassword());
         return text;
@@ -87,7 +89,7 @@ const RealFailure kRealFailures[] = {
      "dbExpress Error: [0x0015]: Connection failed\r\n"
      "SQL Server Error: Your user name and password are not defined. Ask your database "
      "administrator to set up a Firebird login."},
-    {"MissingDatabaseFile", "127.0.0.1:{dir}/missing.fdb", "{sysdba}", "select 1 from rdb$database",
+    {"MissingDatabaseFile", "{server}:{dir}/missing.fdb", "{sysdba}", "select 1 from rdb$database",
      "dbExpress Error: [0x0015]: Connection failed\r\n"
      "SQL Server Error: I/O error during \"open\" operation for file \"{dir}/missing.fdb\"\r\n"
      "Error while trying to open file\r\n"
